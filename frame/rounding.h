@@ -1,0 +1,75 @@
+/*
+ * arredonda: rounding half away from zero to a signed 16-bit number of
+ * decimals, with a small tolerance that also rounds away from zero a value
+ * lying just below the half-way point.
+ *
+ *   variant A (sumlib):        tolerance 0.00001, only at 0 decimals;
+ *   variant B (monlib, fxlib): tolerance 0.001 of the last kept decimal.
+ *
+ * The scaled-back magnitude is always an integral double times 10^-d, never
+ * a quotient by 10^d: the two differ in the last bit for many values, and
+ * callers depend on the product.
+ *
+ * Powers of ten come from a table filled once from the platform's own pow(),
+ * so results are bit-identical to calling pow() twice per rounding.
+ */
+#ifndef FRAME_ROUNDING_H
+#define FRAME_ROUNDING_H
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace frame {
+
+/* Beyond +-kPow10Span, 10^d is infinite or zero in doubles. */
+constexpr int kPow10Span = 400;
+
+struct Pow10Table {
+    double value[2 * kPow10Span + 1];
+    Pow10Table() {
+        for (int d = -kPow10Span; d <= kPow10Span; ++d)
+            value[d + kPow10Span] = std::pow(10.0, static_cast<double>(d));
+    }
+};
+
+inline double pow10(int d) {
+    static const Pow10Table table;
+    if (d > kPow10Span) return std::numeric_limits<double>::infinity();
+    if (d < -kPow10Span) return 0.0;
+    return table.value[d + kPow10Span];
+}
+
+enum class Variant { A, B };
+
+template <Variant V>
+inline double arredonda(double x, int16_t d) {
+    const double c = pow10(-d);
+    const double p = pow10(d);
+    const double magnitude = std::fabs(x);
+    if (std::isfinite(x)) {
+        // Where the literal formula would turn a finite value into NaN or
+        // infinity the answer is known: no digit survives, or all do.
+        if (std::isinf(c)) return 0.0;
+        if (std::isinf(p)) return magnitude == 0.0 ? 0.0 : x;
+    }
+    const double s = x < 0 ? -1.0 : 1.0;
+    const double v = p * magnitude + 0.5;
+    if (std::isfinite(x) && std::isinf(v)) return x;
+    const double f = std::floor(v);
+    double e;
+    if constexpr (V == Variant::A) {
+        e = f * c;
+        if (d == 0 && v - f > 0.99999) e = f + 1;
+    } else {
+        e = v - f > 0.999 ? (f + 1) * c : f * c;
+    }
+    return s * e;
+}
+
+inline double arredonda_a(double x, int16_t d) { return arredonda<Variant::A>(x, d); }
+inline double arredonda_b(double x, int16_t d) { return arredonda<Variant::B>(x, d); }
+
+}  // namespace frame
+
+#endif

@@ -1,0 +1,16 @@
+/*
+ * sumlib's report functions, declared for the table in tables.cpp.
+ * Functions exported by name are declared extern "C"; the others live in
+ * namespace sumlib and are reachable only through the table.
+ */
+#ifndef SUMLIB_REPORT_H
+#define SUMLIB_REPORT_H
+
+#include <cstdint>
+
+#include "frame/uf_config.h"
+
+/* ---- rounding ---- */
+UF_EXPORT int32_t UF_STDCALL CRWArredonda(void *block);
+
+#endif

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "frame/rounding.h"
+
+namespace {
+
+using frame::arredonda_a;
+using frame::arredonda_b;
+
+uint64_t bits(double d) { return std::bit_cast<uint64_t>(d); }
+
+/* The routine as written out, calling pow() twice per rounding. */
+template <bool B>
+double literal(double x, int16_t d) {
+    const double s = x < 0 ? -1.0 : 1.0;
+    const double c = std::pow(10.0, -static_cast<double>(d));
+    const double p = std::pow(10.0, static_cast<double>(d));
+    const double v = p * std::fabs(x) + 0.5;
+    const double f = std::floor(v);
+    double e;
+    if (B) {
+        e = v - f > 0.999 ? (f + 1) * c : f * c;
+    } else {
+        e = f * c;
+        if (d == 0 && v - f > 0.99999) e = f + 1;
+    }
+    return s * e;
+}
+
+struct Case {
+    double x;
+    int16_t d;
+    double a, b;
+};
+
+TEST(Rounding, TableOfBothVariants) {
+    const Case cases[] = {
+        {2.5, 0, 3, 3},
+        {-2.5, 0, -3, -3},
+        {2.4995, 0, 2, 3},
+        {1.49999, 0, 1, 2},
+        {2.4999995, 0, 3, 3},
+        {0.285, 2, 0.28, 0.29},
+        {1.005, 2, 1.0, 1.01},
+        {-1.005, 2, -1.0, -1.01},
+        {0.125, 2, 0.13, 0.13},
+        {19.9949, 2, 19.990000000000002, 19.990000000000002},
+        {1234.5678, -2, 1200, 1200},
+        {-0.0, 2, 0.0, 0.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " to " << c.d);
+        EXPECT_EQ(bits(arredonda_a(c.x, c.d)), bits(c.a));
+        EXPECT_EQ(bits(arredonda_b(c.x, c.d)), bits(c.b));
+    }
+    // Scaling back multiplies by 10^-d: 1999 * 0.01, not 1999 / 100.
+    EXPECT_EQ(bits(arredonda_a(19.99, 2)), bits(19.990000000000002));
+    EXPECT_NE(bits(arredonda_a(19.99, 2)), bits(19.99));
+}
+
+TEST(Rounding, NanStaysNan) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(arredonda_a(nan, 2)));
+    EXPECT_TRUE(std::isnan(arredonda_b(nan, -5)));
+}
+
+TEST(Rounding, InfinitiesPassThrough) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(arredonda_a(inf, 2), inf);
+    EXPECT_EQ(arredonda_b(-inf, 0), -inf);
+}
+
+/* Where the literal formula turns a finite value into NaN or infinity the
+   routine answers soundly instead. */
+TEST(Rounding, OverflowingPowersGiveSoundResults) {
+    for (int16_t d : {309, 400, 1000, 32767}) {
+        EXPECT_EQ(bits(arredonda_a(1.25, d)), bits(1.25)) << d;
+        EXPECT_EQ(bits(arredonda_b(-1.25, d)), bits(-1.25)) << d;
+        EXPECT_EQ(bits(arredonda_b(0.0, d)), bits(0.0)) << d;
+        EXPECT_EQ(bits(arredonda_a(-0.0, d)), bits(0.0)) << d;
+    }
+    // p * |x| overflows while p itself is finite.
+    EXPECT_EQ(bits(arredonda_b(1e300, 10)), bits(1e300));
+    for (int16_t d : {-309, -400, -32768}) {
+        EXPECT_EQ(bits(arredonda_a(1e300, d)), bits(0.0)) << d;
+        EXPECT_EQ(bits(arredonda_b(-7.0, d)), bits(0.0)) << d;
+    }
+}
+
+/* Every number of decimals, and a spread of values, against pow() called
+   twice: bit for bit wherever the formula gives a finite answer. */
+TEST(Rounding, TableOfPowersMatchesPowForEveryDecimals) {
+    const double xs[] = {0.0,     -0.0,      0.5,    1.005,  -2.675, 123456.789, 1e-300,
+                         4.9e-324, 1e15 + 0.5, 3.14159, -1e22,  0.1,    999999999999.99};
+    long compared = 0;
+    for (int d = -32768; d <= 32767; ++d) {
+        const auto dd = static_cast<int16_t>(d);
+        for (double x : xs) {
+            const double la = literal<false>(x, dd), lb = literal<true>(x, dd);
+            const double ra = arredonda_a(x, dd), rb = arredonda_b(x, dd);
+            // Where the formula breaks down, the sound answer: all digits or none.
+            const double sound = d > 0 ? (x == 0 ? 0.0 : x) : 0.0;
+            ASSERT_EQ(bits(ra), bits(std::isfinite(la) ? la : sound)) << x << " d=" << d;
+            ASSERT_EQ(bits(rb), bits(std::isfinite(lb) ? lb : sound)) << x << " d=" << d;
+            compared += std::isfinite(la) + std::isfinite(lb);
+        }
+    }
+    EXPECT_GT(compared, 15000L);  // every d where 10^d and 10^-d are finite
+}
+
+TEST(Rounding, PowersTableIsThePlatformPow) {
+    for (int d = -frame::kPow10Span - 5; d <= frame::kPow10Span + 5; ++d)
+        ASSERT_EQ(bits(frame::pow10(d)), bits(std::pow(10.0, static_cast<double>(d)))) << d;
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Native build with warnings as errors; the whole suite; the benchmarks
+# built (not run: timings belong to bench runs, not to tests).
+set -euo pipefail
+cmake --preset ci >/dev/null
+cmake --build --preset ci
+ctest --preset ci --timeout 600
