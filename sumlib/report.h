@@ -1,6 +1,6 @@
 /*
  * sumlib's report functions, declared for the table in tables.cpp.
- * Functions exported by name are declared extern "C"; the others live in
+ * Functions exported by name are declared with UF_EXPORT; the others live in
  * namespace sumlib and are reachable only through the table.
  */
 #ifndef SUMLIB_REPORT_H
@@ -12,5 +12,9 @@
 
 /* ---- rounding ---- */
 UF_EXPORT int32_t UF_STDCALL CRWArredonda(void *block);
+
+/* ---- totals ---- */
+
+/* ---- text and bar codes ---- */
 
 #endif
