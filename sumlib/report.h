@@ -16,5 +16,8 @@ UF_EXPORT int32_t UF_STDCALL CRWArredonda(void *block);
 /* ---- totals ---- */
 
 /* ---- text and bar codes ---- */
+UF_EXPORT int32_t UF_STDCALL CRWParaTexto(void *block);
+UF_EXPORT int32_t UF_STDCALL CRWParaExtenso(void *block);
+UF_EXPORT int32_t UF_STDCALL CRWCodBarrasEAN13(void *block);
 
 #endif

@@ -15,6 +15,11 @@ constexpr frame::Row kRows[] = {
      CRWArredonda, true},
 
     /* ---- text and bar codes ---- */
+    {"String CRWParaTexto       ( Number )", "CRWParaTexto( !,  )", "\tCRWParaTexto ( Numero )", CRWParaTexto, true},
+    {"String CRWParaExtenso     ( Number, String, String )", "CRWParaExtenso( !, ,  )",
+     "\tCRWParaExtenso ( Valor, DescMoedaInt, DescMoedaDec )", CRWParaExtenso, true},
+    {"String CRWCodBarrasEAN13 ( String )", "CRWCodBarrasEAN13( ! )", "\tCRWCodBarrasEAN13 ( CodigoBarras )",
+     CRWCodBarrasEAN13, true},
 };
 }  // namespace
 
