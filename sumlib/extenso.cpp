@@ -67,6 +67,19 @@ std::size_t comprimento(const char *nome) {
 
 bool tem_virgula(const char *nome, std::size_t n) { return std::memchr(nome, ',', n) != nullptr; }
 
+/* Copies a name and notes its last comma, if it has one, as the last comma
+   of the text so far. */
+char *put_nome(char *out, const char *nome, std::size_t n, char *&ultima_virgula) {
+    std::memcpy(out, nome, n);
+    for (std::size_t i = n; i-- > 0;) {
+        if (out[i] == ',') {
+            ultima_virgula = out + i;
+            break;
+        }
+    }
+    return out + n;
+}
+
 /* Shares room among the two names once they do not both fit: each keeps at
    least half of it, or all it needs when that is less, so neither name is
    cut away to nothing by the other. */
@@ -130,21 +143,27 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
 
     // The number words: at most four groups of 33 characters with their
     // names and separators, well inside the buffer whatever the amount.
+    // The last comma of the whole text is followed as the text grows, so
+    // that it need not be searched for at the end.
     char *p = out;
-    bool virgula = false;
+    char *ultima_virgula = nullptr;
+    const auto entre_grupos = [&] {
+        ultima_virgula = p;
+        p = put(p, kEntreGrupos);
+    };
     if (b > 0) {
         p = put(centenas(p, grupo(b)), b == 1 ? kBiliao : kBilioes);
     }
     if (m > 0) {
-        if (b > 0) p = put(p, kEntreGrupos), virgula = true;
+        if (b > 0) entre_grupos();
         p = put(centenas(p, grupo(m)), m == 1 ? kMilhao : kMilhoes);
     }
     if (k > 0) {
-        if (b > 0 || m > 0) p = put(p, kEntreGrupos), virgula = true;
+        if (b > 0 || m > 0) entre_grupos();
         p = k == 1 ? put(p, "mil"sv) : put(centenas(p, grupo(k)), " mil"sv);
     }
     if (u > 0) {
-        if (b > 0 || m > 0 || k > 0) p = put(p, kEntreGrupos), virgula = true;
+        if (b > 0 || m > 0 || k > 0) entre_grupos();
         p = centenas(p, grupo(u));
     }
 
@@ -154,38 +173,35 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
     char palavras[kCentimosBuffer];
     const std::string_view centimos_palavras(
         palavras, com_centimos ? static_cast<std::size_t>(dezenas(palavras, static_cast<int32_t>(centimos)) - palavras) : 0);
-    virgula = virgula || (com_inteira && com_centimos);
 
     // Everything but the names, the stop included.
     const std::size_t fixo = static_cast<std::size_t>(p - out) + (com_inteira ? ligacao.size() : 0) +
                              (com_centimos ? (com_inteira ? kEntreGrupos.size() : 0) + centimos_palavras.size() + 1 : 0) + 1;
     std::size_t a = com_inteira ? comprimento(moeda_int) : 0;
     std::size_t c = com_centimos ? comprimento(moeda_dec) : 0;
-    const bool alguma_virgula = virgula || tem_virgula(moeda_int, a) || tem_virgula(moeda_dec, c);
+    const bool alguma_virgula = ultima_virgula != nullptr || (com_inteira && com_centimos) ||
+                                tem_virgula(moeda_int, a) || tem_virgula(moeda_dec, c);
     // When there is a comma, one place stays free for its " e", even if
     // the cut then takes that comma away.
     const std::size_t limite = kExtensoBuffer - 1 - (alguma_virgula ? 1 : 0);
     if (fixo + a + c > limite) reparte(fixo < limite ? limite - fixo : 0, a, c);
 
-    if (com_inteira) p = put(put(p, ligacao), {moeda_int, a});
+    if (com_inteira) p = put_nome(put(p, ligacao), moeda_int, a, ultima_virgula);
     if (com_centimos) {
-        if (com_inteira) p = put(p, kEntreGrupos);
-        p = put(put(put(p, centimos_palavras), " "sv), {moeda_dec, c});
+        if (com_inteira) entre_grupos();
+        p = put_nome(put(put(p, centimos_palavras), " "sv), moeda_dec, c, ultima_virgula);
     }
     *p++ = '.';
 
     // The last comma of the whole text, names included, reads " e".
-    std::size_t n = static_cast<std::size_t>(p - out);
-    for (std::size_t i = n; i-- > 0;) {
-        if (out[i] == ',') {
-            std::memmove(out + i + 2, out + i + 1, n - i - 1);
-            out[i] = ' ';
-            out[i + 1] = 'e';
-            ++n;
-            break;
-        }
+    if (ultima_virgula != nullptr) {
+        std::memmove(ultima_virgula + 2, ultima_virgula + 1, static_cast<std::size_t>(p - ultima_virgula - 1));
+        ultima_virgula[0] = ' ';
+        ultima_virgula[1] = 'e';
+        ++p;
     }
-    out[n] = '\0';
+    *p = '\0';
+    const std::size_t n = static_cast<std::size_t>(p - out);
     out[0] = static_cast<char>(maiuscula(static_cast<unsigned char>(out[0])));
     return n;
 }
