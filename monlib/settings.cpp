@@ -13,7 +13,6 @@ namespace monlib {
 
 constinit Moedas moedas{};
 
-
 void copia_texto(Texto &campo, const char *texto) {
     // Longer texts are cut so the 20-byte fields, and the 40-byte caption
     // made from them, never overflow.
