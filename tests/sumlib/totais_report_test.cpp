@@ -1,0 +1,538 @@
+/* The totals report functions: table rows 1 to 45, the course of each
+   function (error 6 and nothing touched for a missing parameter), the
+   engine Number of a handle, numbered insertion, and one invoice through
+   report functions, proxies and plain exports giving the same bits. */
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/frame.h"
+#include "sumlib/store.h"
+#include "sumlib/totais.h"
+#include "sumlib/totais_exports.h"
+#include "tests/engine/engine.h"
+#include "tests/sumlib/totais_documentos.h"
+
+namespace {
+
+using namespace totais_teste;
+using testengine::Arg;
+using testengine::Library;
+using testengine::N;
+using testengine::V;
+
+struct LinhaTabela {
+    const char *nome, *definicao, *modelo, *exemplo;
+    bool exportada;
+};
+
+const LinhaTabela kTabela[] = {
+    {"CRWAlocaTotais", "Number CRWAlocaTotais ( )", "CRWAlocaTotais()!",
+     "\tCRWAlocaTotais ()", true},
+    {"CRWInicializaTotais", "Number CRWInicializaTotais ( Number, Number, Number, Number, Number, Number, Number )", "CRWInicializaTotais( !, , , , , , )",
+     "\tCRWInicializaTotais ( Apontador, DC, DF, RegIva, TipoDesc, ArredValores, ArredIva )", true},
+    {"CRWLibertaTotais", "Number CRWLibertaTotais ( Number )", "CRWLibertaTotais( ! )",
+     "\tCRWLibertaTotais ( Apontador )", true},
+    {"CRWInsereLinha", "Number CRWInsereLinha ( Number, Number, Number, Number, Number, Number, Number, Number, Number )", "CRWInsereLinha( !, , , , , , , )",
+     "\tCRWInsereLinha ( Apontador, TipoLinha, Iva, PrUnit, DescArt1, DescArt2, DescArt3, Qnt )", true},
+    {"CRWInsereLinhaDoc", "Number CRWInsereLinhaDoc ( Number, Number, Number, Number, Number, Number, Number, Number, Number, Number )", "CRWInsereLinhaDoc( !, , , , , , , , )",
+     "\tCRWInsereLinhaDoc ( Apontador, TipoLinha, Iva, PrUnit, DescArt1, DescArt2, DescArt3, Qnt, NumLinha )", false},
+    {"CRWCalculaTotais", "Number CRWCalculaTotais ( Number )", "CRWCalculaTotais( ! )",
+     "\tCRWCalculaTotais ( Apontador )", true},
+    {"CRWTotalMercServ", "Number CRWTotalMercServ   ( Number )", "CRWTotalMercServ( ! )",
+     "\tCRWTotalMercServ   ( Apontador )", true},
+    {"CRWTotalDescontos", "Number CRWTotalDescontos  ( Number )", "CRWTotalDescontos( ! )",
+     "\tCRWTotalDescontos  ( Apontador )", true},
+    {"CRWTotalPortes", "Number CRWTotalPortes     ( Number )", "CRWTotalPortes( ! )",
+     "\tCRWTotalPortes     ( Apontador )", true},
+    {"CRWTotalOutrosServ", "Number CRWTotalOutrosServ ( Number )", "CRWTotalOutrosServ( ! )",
+     "\tCRWTotalOutrosServ ( Apontador )", true},
+    {"CRWTotalIva", "Number CRWTotalIva        ( Number )", "CRWTotalIva( ! )",
+     "\tCRWTotalIva        ( Apontador )", true},
+    {"CRWTotalAcertos", "Number CRWTotalAcertos    ( Number )", "CRWTotalAcertos( ! )",
+     "\tCRWTotalAcertos    ( Apontador )", true},
+    {"CRWTotalDA", "Number CRWTotalDA         ( Number )", "CRWTotalDA( ! )",
+     "\tCRWTotalDA         ( Apontador )", true},
+    {"CRWTotalDC", "Number CRWTotalDC         ( Number )", "CRWTotalDC( ! )",
+     "\tCRWTotalDC         ( Apontador )", true},
+    {"CRWTotalDF", "Number CRWTotalDF         ( Number )", "CRWTotalDF( ! )",
+     "\tCRWTotalDF         ( Apontador )", true},
+    {"CRWTaxa1", "Number CRWTaxa1           ( Number )", "CRWTaxa1( ! )",
+     "\tCRWTaxa1           ( Apontador )", true},
+    {"CRWTaxa2", "Number CRWTaxa2           ( Number )", "CRWTaxa2( ! )",
+     "\tCRWTaxa2           ( Apontador )", true},
+    {"CRWTaxa3", "Number CRWTaxa3           ( Number )", "CRWTaxa3( ! )",
+     "\tCRWTaxa3           ( Apontador )", true},
+    {"CRWTaxa4", "Number CRWTaxa4           ( Number )", "CRWTaxa4( ! )",
+     "\tCRWTaxa4           ( Apontador )", true},
+    {"CRWIncidencia1", "Number CRWIncidencia1     ( Number )", "CRWIncidencia1( ! )",
+     "\tCRWIncidencia1     ( Apontador )", true},
+    {"CRWIncidencia2", "Number CRWIncidencia2     ( Number )", "CRWIncidencia2( ! )",
+     "\tCRWIncidencia2     ( Apontador )", true},
+    {"CRWIncidencia3", "Number CRWIncidencia3     ( Number )", "CRWIncidencia3( ! )",
+     "\tCRWIncidencia3     ( Apontador )", true},
+    {"CRWIncidencia4", "Number CRWIncidencia4     ( Number )", "CRWIncidencia4( ! )",
+     "\tCRWIncidencia4     ( Apontador )", true},
+    {"CRWValorIva1", "Number CRWValorIva1       ( Number )", "CRWValorIva1( ! )",
+     "\tCRWValorIva1       ( Apontador )", true},
+    {"CRWValorIva2", "Number CRWValorIva2       ( Number )", "CRWValorIva2( ! )",
+     "\tCRWValorIva2       ( Apontador )", true},
+    {"CRWValorIva3", "Number CRWValorIva3       ( Number )", "CRWValorIva3( ! )",
+     "\tCRWValorIva3       ( Apontador )", true},
+    {"CRWValorIva4", "Number CRWValorIva4       ( Number )", "CRWValorIva4( ! )",
+     "\tCRWValorIva4       ( Apontador )", true},
+    {"CRWMovimentoTipoArtigo1", "Number CRWMovimentoTipoArtigo1  ( Number, Number )", "CRWMovimentoTipoArtigo1( !, )",
+     "\tCRWMovimentoTipoArtigo1  ( Apontador, TipoLinha )", true},
+    {"CRWTotalAPagar", "Number CRWTotalAPagar     ( Number )", "CRWTotalAPagar( ! )",
+     "\tCRWTotalAPagar ( Apontador )", true},
+    {"CRWTotalIvaMerc", "Number CRWTotalIvaMerc      ( Number )", "CRWTotalIvaMerc( ! )",
+     "\tCRWTotalIvaMerc ( Apontador )", true},
+    {"CRWTotalIvaServ", "Number CRWTotalIvaServ      ( Number )", "CRWTotalIvaServ( ! )",
+     "\tCRWTotalIvaServ ( Apontador )", true},
+    {"CRWTotalIvaPortes", "Number CRWTotalIvaPortes    ( Number )", "CRWTotalIvaPortes( ! )",
+     "\tCRWTotalIvaPortes ( Apontador )", true},
+    {"CRWTotalIvaOutrosServ", "Number CRWTotalIvaOutrosServ( Number )", "CRWTotalIvaOutrosServ( ! )",
+     "\tCRWTotalIvaOutrosServ ( Apontador )", true},
+    {"CRWTotalDespesasAdicionais", "Number CRWTotalDespesasAdicionais( Number )", "CRWTotalDespesasAdicionais( ! )",
+     "\tCRWTotalDespesasAdicionais ( Apontador )", true},
+    {"CRWTotalDiferencasCalculos", "Number CRWTotalDiferencasCalculos( Number )", "CRWTotalDiferencasCalculos( ! )",
+     "\tCRWTotalDiferencasCalculos ( Apontador )", true},
+    {"CRWTotalIvaDespesasAdicionais", "Number CRWTotalIvaDespesasAdicionais( Number )", "CRWTotalIvaDespesasAdicionais( ! )",
+     "\tCRWTotalIvaDespesasAdicionais ( Apontador )", true},
+    {"CRWTotalIvaDiferencasCalculos", "Number CRWTotalIvaDiferencasCalculos( Number )", "CRWTotalIvaDiferencasCalculos( ! )",
+     "\tCRWTotalIvaDiferencasCalculos ( Apontador )", true},
+    {"CRWTotalAdiantamentos", "Number CRWTotalAdiantamentos( Number )", "CRWTotalAdiantamentos( ! )",
+     "\tCRWTotalAdiantamentos ( Apontador )", false},
+    {"CRWTotalIvaAdiantamentos", "Number CRWTotalIvaAdiantamentos( Number )", "CRWTotalIvaAdiantamentos( ! )",
+     "\tCRWTotalIvaAdiantamentos ( Apontador )", false},
+    {"CRWPrecoLiquido", "Number CRWPrecoLiquido    ( Number )", "CRWPrecoLiquido( ! )",
+     "\tCRWPrecoLiquido ( Apontador )", true},
+    {"CRWMercServ", "Number CRWMercServ        ( Number )", "CRWMercServ( ! )",
+     "\tCRWMercServ ( Apontador )", true},
+    {"CRWDA", "Number CRWDA              ( Number )", "CRWDA( ! )",
+     "\tCRWDA ( Apontador )", true},
+    {"CRWDC", "Number CRWDC              ( Number )", "CRWDC( ! )",
+     "\tCRWDC ( Apontador )", true},
+    {"CRWDF", "Number CRWDF              ( Number )", "CRWDF( ! )",
+     "\tCRWDF ( Apontador )", true},
+    {"CRWIVA", "Number CRWIVA              ( Number )", "CRWIVA( ! )",
+     "\tCRWIVA ( Apontador )", true},
+};
+
+/* ---- rows ---- */
+
+TEST(TotaisRelatorio, RowsOneToFortyFiveInOrderWithTheirTextsByteForByte) {
+    Library lib(SUMLIB_PATH);
+    const std::vector<testengine::TableRow> rows = lib.rows();
+    ASSERT_GE(rows.size(), std::size(kTabela));
+    for (std::size_t i = 0; i < std::size(kTabela); ++i) {
+        const LinhaTabela &e = kTabela[i];
+        SCOPED_TRACE(e.nome);
+        EXPECT_EQ(rows[i].name(), e.nome) << "row " << i + 1;
+        const testengine::TableRow r = lib.row(e.nome);
+        EXPECT_EQ(r.definition, e.definicao);
+        EXPECT_EQ(r.templ, e.modelo);
+        EXPECT_EQ(r.example, e.exemplo);
+        EXPECT_FALSE(r.returns_string());
+        // Exported by name exactly where the table says so.
+        EXPECT_EQ(lib.symbol(e.nome) != nullptr, e.exportada);
+        if (e.exportada) {
+            EXPECT_EQ(reinterpret_cast<void *>(r.function), lib.symbol(e.nome));
+        }
+    }
+}
+
+/* ---- the course of every function ---- */
+
+/* The record's values and its brackets, as bytes. */
+std::vector<unsigned char> retrato(int32_t h) {
+    std::vector<unsigned char> out;
+    const sumlib::Totais *t = sumlib::store::procura(h);
+    if (t == nullptr) return out;
+    const auto junta = [&](const void *p, std::size_t n) {
+        const auto *b = static_cast<const unsigned char *>(p);
+        out.insert(out.end(), b, b + n);
+    };
+    junta(static_cast<const sumlib::Spread *>(t), sizeof(sumlib::Spread));
+    junta(static_cast<const sumlib::Condicoes *>(t), sizeof(sumlib::Condicoes));
+    junta(static_cast<const sumlib::UltimaLinha *>(t), sizeof(sumlib::UltimaLinha));
+    junta(static_cast<const sumlib::Acumulados *>(t), sizeof(sumlib::Acumulados));
+    junta(&t->UltimaNumLinha, sizeof t->UltimaNumLinha);
+    for (const sumlib::EscalaoIva *e = t->ListaTaxas.primeiro(); e != nullptr; e = e->Seguinte)
+        junta(e, offsetof(sumlib::EscalaoIva, Seguinte));
+    return out;
+}
+
+Arg H(int32_t h) { return N(static_cast<double>(h) * 100.0); }
+
+/* Arguments with which each function would change or read the record. */
+std::vector<Arg> argumentos(const std::string &nome, int32_t h) {
+    const std::vector<Arg> linha = {H(h), V(10), V(23), V(5), V(10), V(0), V(0), V(2), V(0.5)};
+    if (nome == "CRWInicializaTotais") return {H(h), V(1), V(2), V(0), V(0), V(2), V(2)};
+    if (nome == "CRWInsereLinha") return linha;
+    if (nome == "CRWInsereLinhaDoc") {
+        std::vector<Arg> a = linha;
+        a.push_back(V(7));
+        return a;
+    }
+    if (nome == "CRWMovimentoTipoArtigo1") return {H(h), V(12)};
+    if (nome == "CRWAlocaTotais") return {};
+    return {H(h)};
+}
+
+/* The rows of this library's own table, as linked into this test. */
+std::vector<testengine::TableRow> linhas_proprias() {
+    std::vector<testengine::TableRow> out;
+    for (std::size_t i = 0; i < std::size(kTabela); ++i) {
+        const frame::Row &r = frame::kLibraryTables.rows[i];
+        testengine::TableRow t;
+        t.definition = r.definition;
+        t.templ = r.templ;
+        t.example = r.example;
+        t.function = r.function;
+        out.push_back(t);
+    }
+    return out;
+}
+
+TEST(TotaisRelatorio, AMissingParameterGivesSixAndTouchesNothing) {
+    int varridas = 0;
+    for (const testengine::TableRow &row : linhas_proprias()) {
+        SCOPED_TRACE(row.name());
+        const int32_t h = AlocaTotais();
+        InicializaTotais(h, 5, 2, 0, 0, 2, 2);
+        for (const LinhaTeste &l : kFatura)
+            InsereLinha(h, l.tipo, l.iva, l.pr_unit, l.desc_art, l.qnt, l.cod_iva, l.despesas);
+        CalculaTotais(h);
+        const std::vector<Arg> todos = argumentos(row.name(), h);
+        ASSERT_EQ(static_cast<int>(todos.size()), row.parameter_count());
+        const std::vector<unsigned char> antes = retrato(h);
+        // These two read no parameter at all.
+        const bool sem_parametros = row.name() == "CRWTotalIvaMerc" || row.name() == "CRWTotalIvaServ";
+        for (std::size_t k = 0; k < todos.size(); ++k) {
+            const std::vector<Arg> menos(todos.begin(), todos.begin() + static_cast<std::ptrdiff_t>(k));
+            const testengine::Outcome r = testengine::call(row.function, menos);
+            EXPECT_EQ(r.error, sem_parametros ? 0 : 6) << k << " parameters";
+            EXPECT_EQ(r.untouched, !sem_parametros) << k << " parameters";
+            EXPECT_EQ(retrato(h), antes) << k << " parameters";
+            varridas += !sem_parametros;
+        }
+        const testengine::Outcome r = testengine::call(row.function, todos);
+        EXPECT_EQ(r.error, 0);
+        EXPECT_FALSE(r.untouched);
+        if (row.name() == "CRWAlocaTotais") LibertaTotais(frame::decode_integer(r.number));
+        if (row.name() != "CRWLibertaTotais") {
+            EXPECT_EQ(LibertaTotais(h), 0);
+        }
+    }
+    EXPECT_EQ(varridas, 66);  // parameters of the 45 rows, each left out in turn
+}
+
+TEST(TotaisRelatorio, WithoutARecordReadingFunctionsStoreMinusOneHundred) {
+    Library lib(SUMLIB_PATH);
+    const double liberto = frame::decode_integer(lib.call("CRWAlocaTotais", {}).number);
+    lib.call("CRWLibertaTotais", {N(liberto * 100.0)});
+    for (const LinhaTabela &e : kTabela) {
+        const std::string nome = e.nome;
+        const int n = lib.row(nome).parameter_count();
+        const bool le = nome.find("Totais") == std::string::npos && nome.find("InsereLinha") == std::string::npos &&
+                        nome != "CRWTotalIvaMerc" && nome != "CRWTotalIvaServ";
+        if (!le) continue;
+        SCOPED_TRACE(nome);
+        for (double numero : {0.0, 50.0, -50.0, 99.0, liberto * 100.0, 12345.0 * 100.0}) {
+            std::vector<Arg> args = {N(numero)};
+            if (n == 2) args.push_back(V(12));
+            const testengine::Outcome r = lib.call(nome, args);
+            EXPECT_EQ(r.error, 0);
+            EXPECT_EQ(r.number, -100.0) << numero;
+        }
+    }
+}
+
+TEST(TotaisRelatorio, BracketsCountFromTheLowestRate) {
+    Library lib(SUMLIB_PATH);
+    const double h = lib.call("CRWAlocaTotais", {}).number;
+    EXPECT_EQ(lib.call("CRWTaxa1", {N(h)}).number, -100.0);
+    EXPECT_EQ(lib.call("CRWInicializaTotais", {N(h), V(0), V(0), V(0), V(0), V(2), V(2)}).number, 100.0);
+    for (double taxa : {23.0, 6.0, 13.0})
+        EXPECT_EQ(lib.call("CRWInsereLinha", {N(h), V(10), V(taxa), V(10), V(0), V(0), V(0), V(1), V(0)}).number, 0.0);
+    EXPECT_EQ(lib.call("CRWCalculaTotais", {N(h)}).number, 0.0);
+    EXPECT_EQ(lib.call("CRWTaxa1", {N(h)}).number, 600.0);
+    EXPECT_EQ(lib.call("CRWTaxa2", {N(h)}).number, 1300.0);
+    EXPECT_EQ(lib.call("CRWTaxa3", {N(h)}).number, 2300.0);
+    EXPECT_EQ(lib.call("CRWTaxa4", {N(h)}).number, -100.0);
+    EXPECT_EQ(lib.call("CRWIncidencia4", {N(h)}).number, -100.0);
+    EXPECT_EQ(lib.call("CRWValorIva4", {N(h)}).number, -100.0);
+    EXPECT_EQ(lib.call("CRWIncidencia2", {N(h)}).number, 1000.0);
+    EXPECT_EQ(lib.call("CRWValorIva2", {N(h)}).number, 1.3 * 100.0);
+    EXPECT_EQ(lib.call("CRWLibertaTotais", {N(h)}).number, 0.0);
+}
+
+TEST(TotaisRelatorio, TotalMercServIsCurrentBeforeTheCalculation) {
+    Library lib(SUMLIB_PATH);
+    const double h = lib.call("CRWAlocaTotais", {}).number;
+    lib.call("CRWInicializaTotais", {N(h), V(5), V(2), V(0), V(0), V(2), V(2)});
+    for (double tipo : {10.0, 15.0, 20.0})
+        lib.call("CRWInsereLinha", {N(h), V(tipo), V(23), V(0.1 * tipo), V(10), V(0), V(0), V(1), V(0)});
+    EXPECT_EQ(lib.call("CRWTotalMercServ", {N(h)}).number, (1.0 + 1.5 + 2.0) * 100.0);
+    lib.call("CRWLibertaTotais", {N(h)});
+}
+
+TEST(TotaisRelatorio, TotalIvaMercAndServStoreZeroWithoutParameters) {
+    Library lib(SUMLIB_PATH);
+    for (const char *nome : {"CRWTotalIvaMerc", "CRWTotalIvaServ"}) {
+        const testengine::Outcome r = lib.call(nome, {});
+        EXPECT_EQ(r.error, 0);
+        EXPECT_FALSE(r.untouched);
+        EXPECT_TRUE(mesmos_bits(r.number, 0.0));
+    }
+}
+
+TEST(TotaisRelatorio, ReleaseStoresThePlatformFreeResultAsSixteenBits) {
+    Library lib(SUMLIB_PATH);
+    const double h = lib.call("CRWAlocaTotais", {}).number;
+    const int32_t handle = frame::decode_integer(h);
+    EXPECT_EQ(lib.call("CRWLibertaTotais", {N(h)}).number, 0.0);
+    EXPECT_EQ(lib.call("CRWLibertaTotais", {N(h)}).number, frame::low16(handle) * 100.0);  // not freed again
+    EXPECT_EQ(lib.call("CRWLibertaTotais", {N(0)}).number, 0.0);
+    EXPECT_EQ(lib.call("CRWInicializaTotais", {N(0), V(0), V(0), V(0), V(0), V(2), V(2)}).number, 100.0);
+    EXPECT_EQ(lib.call("CRWInsereLinha", {N(h), V(10), V(23), V(10), V(0), V(0), V(0), V(1), V(0)}).number, 0.0);
+    EXPECT_EQ(lib.call("CRWCalculaTotais", {N(50)}).number, 0.0);
+}
+
+TEST(TotaisRelatorio, MovementOfAnArticleTypeInTheFirstBracket) {
+    Library lib(SUMLIB_PATH);
+    const double h = lib.call("CRWAlocaTotais", {}).number;
+    lib.call("CRWInicializaTotais", {N(h), V(5), V(2), V(0), V(0), V(2), V(2)});
+    EXPECT_EQ(lib.call("CRWMovimentoTipoArtigo1", {N(h), V(12)}).number, -100.0);  // no bracket
+    lib.call("CRWInsereLinha", {N(h), V(12), V(23), V(10), V(10), V(0), V(0), V(3), V(0)});
+    EXPECT_EQ(lib.call("CRWMovimentoTipoArtigo1", {N(h), V(12)}).number, 25.65 * 100.0);
+    EXPECT_EQ(lib.call("CRWMovimentoTipoArtigo1", {N(h), V(13)}).number, 0.0);
+    for (double fora : {9.0, 30.0, -1.0, 1e12})
+        EXPECT_EQ(lib.call("CRWMovimentoTipoArtigo1", {N(h), V(fora)}).number, -100.0) << fora;
+    lib.call("CRWLibertaTotais", {N(h)});
+}
+
+/* ---- numbered insertion ---- */
+
+TEST(TotaisRelatorio, NumberedLinesCountOnceAndStopAboveOneThousand) {
+    struct Caso {
+        std::vector<double> numeros;
+        std::vector<bool> aceites;
+    };
+    const Caso casos[] = {
+        {{1, 1}, {true, false}},
+        {{1, 3, 2}, {true, true, false}},
+        {{1000, 1001, 1002}, {true, true, false}},
+        {{0, -5, 2}, {false, false, true}},
+        {{999, 5000, 5001}, {true, true, false}},
+    };
+    Library lib(SUMLIB_PATH);
+    for (const Caso &c : casos) {
+        const double h = lib.call("CRWAlocaTotais", {}).number;
+        lib.call("CRWInicializaTotais", {N(h), V(0), V(0), V(0), V(0), V(2), V(2)});
+        double esperado = 0.0;
+        for (std::size_t i = 0; i < c.numeros.size(); ++i) {
+            SCOPED_TRACE(c.numeros[i]);
+            const double preco = static_cast<double>(1u << i);
+            const testengine::Outcome r = lib.call("CRWInsereLinhaDoc", {N(h), V(10), V(23), V(preco), V(0), V(0),
+                                                                          V(0), V(1), V(0), V(c.numeros[i])});
+            EXPECT_EQ(r.error, 0);
+            EXPECT_EQ(r.untouched, !c.aceites[i]);
+            if (c.aceites[i]) {
+                EXPECT_EQ(r.number, 0.0);
+                esperado += preco;
+            }
+        }
+        EXPECT_EQ(lib.call("CRWTotalMercServ", {N(h)}).value(), esperado);
+        lib.call("CRWLibertaTotais", {N(h)});
+    }
+}
+
+TEST(TotaisRelatorio, TheLastLineNumberSurvivesInicializa) {
+    Library lib(SUMLIB_PATH);
+    const double h = lib.call("CRWAlocaTotais", {}).number;
+    const auto insere = [&](double handle, double numero) {
+        return lib.call("CRWInsereLinhaDoc",
+                        {N(handle), V(10), V(23), V(1), V(0), V(0), V(0), V(1), V(0), V(numero)}).untouched;
+    };
+    EXPECT_FALSE(insere(h, 5));
+    lib.call("CRWInicializaTotais", {N(h), V(0), V(0), V(0), V(0), V(2), V(2)});
+    EXPECT_TRUE(insere(h, 5));
+    EXPECT_FALSE(insere(h, 6));
+    EXPECT_EQ(lib.call("CRWTotalMercServ", {N(h)}).number, 100.0);
+    lib.call("CRWLibertaTotais", {N(h)});
+    for (double sem : {0.0, 50.0, h}) EXPECT_TRUE(insere(sem, 9)) << sem;  // no record: nothing stored
+}
+
+TEST(TotaisRelatorio, NumberedInsertionWorksOnRecordsOfEveryPath) {
+    Library lib(SUMLIB_PATH);
+    using Aloca = int32_t(UF_STDCALL *)(void);
+    for (const char *aloca : {"AlocaTotais", "CRUFLPROXY_AlocaTotais"}) {
+        const int32_t h = lib.function<Aloca>(aloca)();
+        const double numero = h * 100.0;
+        lib.call("CRWInicializaTotais", {N(numero), V(0), V(0), V(0), V(0), V(2), V(2)});
+        EXPECT_FALSE(lib.call("CRWInsereLinhaDoc",
+                              {N(numero), V(10), V(23), V(1), V(0), V(0), V(0), V(1), V(0), V(1)}).untouched);
+        EXPECT_EQ(lib.call("CRWTotalMercServ", {N(numero)}).number, 100.0);
+        lib.call("CRWLibertaTotais", {N(numero)});
+    }
+}
+
+/* ---- one invoice, three paths ---- */
+
+/* An invoice given as the engine gives it: Numbers.  The plain and proxy
+   paths receive the values those Numbers stand for. */
+struct LinhaNumeros {
+    double tipo, iva, pr_unit, d1, d2, d3, qnt, despesas;
+};
+std::vector<LinhaNumeros> fatura_numeros() {
+    std::vector<LinhaNumeros> out;
+    int i = 0;
+    for (const LinhaTeste &l : kFatura) {
+        const double d2 = i % 3 == 0 ? 5.0 : 0.0, d3 = i % 4 == 1 ? 2.5 : 0.0;
+        out.push_back({l.tipo * 100.0, l.iva * 100.0, l.pr_unit * 100.0, l.desc_art * 100.0, d2 * 100.0, d3 * 100.0,
+                       l.qnt * 100.0, l.despesas * 100.0});
+        ++i;
+    }
+    return out;
+}
+double valor(double numero) { return numero / 100.0; }
+int32_t inteiro(double numero) { return frame::decode_integer(numero); }
+
+/* The Numbers a report reads, by report function name. */
+const char *const kLeituras[] = {
+    "CRWTotalMercServ", "CRWTotalDescontos", "CRWTotalPortes", "CRWTotalOutrosServ", "CRWTotalIva",
+    "CRWTotalAcertos", "CRWTotalDA", "CRWTotalDC", "CRWTotalDF", "CRWTaxa1", "CRWTaxa2", "CRWTaxa3", "CRWTaxa4",
+    "CRWIncidencia1", "CRWIncidencia2", "CRWIncidencia3", "CRWIncidencia4", "CRWValorIva1", "CRWValorIva2",
+    "CRWValorIva3", "CRWValorIva4", "CRWTotalAPagar", "CRWTotalIvaPortes", "CRWTotalIvaOutrosServ",
+    "CRWTotalDespesasAdicionais", "CRWTotalDiferencasCalculos", "CRWTotalIvaDespesasAdicionais",
+    "CRWTotalIvaDiferencasCalculos", "CRWTotalAdiantamentos", "CRWTotalIvaAdiantamentos", "CRWPrecoLiquido",
+    "CRWMercServ", "CRWDA", "CRWDC", "CRWDF", "CRWIVA"};
+
+/* The same values through the exports: proxy where one exists, else plain. */
+const char *const kExportacoes[] = {
+    "CRUFLPROXY_TotalMercServ", "CRUFLPROXY_TotalDescontos", "CRUFLPROXY_TotalPortes", "CRUFLPROXY_TotalOutrosServ",
+    "CRUFLPROXY_TotalIva", "CRUFLPROXY_TotalAcertos", "CRUFLPROXY_TotalDA", "CRUFLPROXY_TotalDC",
+    "CRUFLPROXY_TotalDF", "CRUFLPROXY_Taxa1", "CRUFLPROXY_Taxa2", "CRUFLPROXY_Taxa3", "CRUFLPROXY_Taxa4",
+    "CRUFLPROXY_Incidencia1", "CRUFLPROXY_Incidencia2", "CRUFLPROXY_Incidencia3", "CRUFLPROXY_Incidencia4",
+    "CRUFLPROXY_ValorIva1", "CRUFLPROXY_ValorIva2", "CRUFLPROXY_ValorIva3", "CRUFLPROXY_ValorIva4",
+    "CRUFLPROXY_TotalAPagar", "CRUFLPROXY_TotalIvaPortes", "CRUFLPROXY_TotalIvaOutrosServ",
+    "CRUFLPROXY_TotalDespesasAdicionais", "CRUFLPROXY_TotalDiferencasCalculos",
+    "CRUFLPROXY_TotalIVADespesasAdicionais", "CRUFLPROXY_TotalIvaDiferencasCalculos", "TotalAdiantamentos",
+    "TotalIVAAdiantamentos", "CRUFLPROXY_PrecoLiquido", "CRUFLPROXY_MercServ", "CRUFLPROXY_DA", "CRUFLPROXY_DC",
+    "CRUFLPROXY_DF", "CRUFLPROXY_IVA"};
+static_assert(std::size(kLeituras) == std::size(kExportacoes));
+
+using Getter = double(UF_STDCALL *)(int32_t);
+using Inicializa = int32_t(UF_STDCALL *)(int32_t, double, double, int32_t, int32_t, int32_t, int32_t);
+using InsereProxy = int32_t(UF_STDCALL *)(int32_t, int32_t, double, double, double, double, double, double, double);
+using InserePlain = int32_t(UF_STDCALL *)(int32_t, int32_t, double, double, double, double, const char *, double);
+using Desconto = double(UF_STDCALL *)(double, double, double);
+using Um = int32_t(UF_STDCALL *)(int32_t);
+using Aloca = int32_t(UF_STDCALL *)(void);
+
+/* Every value as an engine Number, read through the report functions. */
+std::vector<double> le_relatorio(const Library &lib, int32_t h) {
+    std::vector<double> out;
+    for (const char *nome : kLeituras) out.push_back(lib.call(nome, {N(h * 100.0)}).number);
+    return out;
+}
+std::vector<double> le_exportacoes(const Library &lib, int32_t h) {
+    std::vector<double> out;
+    for (const char *nome : kExportacoes) out.push_back(lib.function<Getter>(nome)(h) * 100.0);
+    return out;
+}
+
+/* Steps of a document, each done through one of the three paths. */
+enum class Caminho { Relatorio, Proxy, Plain };
+
+struct Fatura {
+    const Library &lib;
+    double dc = 3, df = 1.5;
+    int32_t reg_iva;
+
+    int32_t aloca(Caminho c) const {
+        switch (c) {
+        case Caminho::Relatorio: return inteiro(lib.call("CRWAlocaTotais", {}).number);
+        case Caminho::Proxy: return lib.function<Aloca>("CRUFLPROXY_AlocaTotais")();
+        case Caminho::Plain: return lib.function<Aloca>("AlocaTotais")();
+        }
+        return 0;
+    }
+    void inicializa(Caminho c, int32_t h) const {
+        const double n[] = {dc * 100.0, df * 100.0, reg_iva * 100.0};
+        if (c == Caminho::Relatorio) {
+            lib.call("CRWInicializaTotais", {N(h * 100.0), N(n[0]), N(n[1]), N(n[2]), V(0), V(2), V(2)});
+            return;
+        }
+        const char *nome = c == Caminho::Proxy ? "CRUFLPROXY_InicializaTotais" : "InicializaTotais";
+        lib.function<Inicializa>(nome)(h, valor(n[0]), valor(n[1]), inteiro(n[2]), 0, 2, 2);
+    }
+    void insere(Caminho c, int32_t h, const LinhaNumeros &l) const {
+        switch (c) {
+        case Caminho::Relatorio:
+            lib.call("CRWInsereLinha", {N(h * 100.0), N(l.tipo), N(l.iva), N(l.pr_unit), N(l.d1), N(l.d2), N(l.d3),
+                                        N(l.qnt), N(l.despesas)});
+            break;
+        case Caminho::Proxy:
+            lib.function<InsereProxy>("CRUFLPROXY_InsereLinha")(h, inteiro(l.tipo), valor(l.iva), valor(l.pr_unit),
+                                                               valor(l.d1), valor(l.d2), valor(l.d3), valor(l.qnt),
+                                                               valor(l.despesas));
+            break;
+        case Caminho::Plain: {
+            const double desconto =
+                lib.function<Desconto>("CalculaDescontoTotal")(valor(l.d1), valor(l.d2), valor(l.d3));
+            lib.function<InserePlain>("InsereLinha")(h, inteiro(l.tipo), valor(l.iva), valor(l.pr_unit), desconto,
+                                                     valor(l.qnt), "", valor(l.despesas));
+            break;
+        }
+        }
+    }
+    void calcula(Caminho c, int32_t h) const {
+        if (c == Caminho::Relatorio) {
+            lib.call("CRWCalculaTotais", {N(h * 100.0)});
+        } else {
+            lib.function<Um>(c == Caminho::Proxy ? "CRUFLPROXY_CalculaTotais" : "CalculaTotais")(h);
+        }
+    }
+    int32_t liberta(Caminho c, int32_t h) const {
+        if (c == Caminho::Relatorio) return inteiro(lib.call("CRWLibertaTotais", {N(h * 100.0)}).number);
+        return lib.function<Um>(c == Caminho::Proxy ? "CRUFLPROXY_LibertaTotais" : "LibertaTotais")(h);
+    }
+};
+
+TEST(TotaisTresCaminhos, OneInvoiceGivesTheSameBitsThroughEveryPath) {
+    Library lib(SUMLIB_PATH);
+    const std::vector<LinhaNumeros> linhas = fatura_numeros();
+    const Caminho caminhos[] = {Caminho::Relatorio, Caminho::Proxy, Caminho::Plain};
+    for (int32_t reg_iva : {0, 1}) {
+        const Fatura f{lib, 3, 1.5, reg_iva};
+        std::vector<double> referencia;
+        // Each step through each path in turn, so every pairing occurs.
+        for (int combinacao = 0; combinacao < 81; combinacao += 7) {
+            SCOPED_TRACE(combinacao);
+            const Caminho a = caminhos[combinacao % 3], i = caminhos[combinacao / 3 % 3],
+                          c = caminhos[combinacao / 9 % 3], l = caminhos[combinacao / 27 % 3];
+            const int32_t h = f.aloca(a);
+            ASSERT_NE(h, 0);
+            f.inicializa(i, h);
+            std::size_t n = 0;
+            for (const LinhaNumeros &linha : linhas) f.insere(caminhos[(combinacao + n++) % 3], h, linha);
+            f.calcula(c, h);
+            const std::vector<double> relatorio = le_relatorio(lib, h), exportacoes = le_exportacoes(lib, h);
+            for (std::size_t k = 0; k < relatorio.size(); ++k)
+                EXPECT_TRUE(mesmos_bits(relatorio[k], exportacoes[k])) << kLeituras[k];
+            if (referencia.empty()) referencia = relatorio;
+            for (std::size_t k = 0; k < relatorio.size(); ++k)
+                EXPECT_TRUE(mesmos_bits(relatorio[k], referencia[k])) << kLeituras[k];
+            EXPECT_EQ(f.liberta(l, h), 0);
+        }
+    }
+}
+
+}  // namespace
