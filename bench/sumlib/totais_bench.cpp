@@ -1,0 +1,227 @@
+/* The totals engine: line insertion against the number of VAT rates, the
+   calculation, a million-line document, and one invoice through report
+   functions against the same invoice through plain exports. */
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "frame/frame.h"
+#include "sumlib/report.h"
+#include "sumlib/totais.h"
+#include "sumlib/totais_exports.h"
+
+/* Every allocation of this program is counted, to show that a line posted
+   into an existing bracket allocates nothing.  The replacements pair malloc
+   with free, which GCC cannot see through once they are inlined. */
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<long> g_alocacoes{0};
+}
+void *operator new(std::size_t n) {
+    g_alocacoes.fetch_add(1, std::memory_order_relaxed);
+    if (void *p = std::malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc();
+}
+void *operator new(std::size_t n, const std::nothrow_t &) noexcept {
+    g_alocacoes.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n == 0 ? 1 : n);
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
+
+namespace {
+
+constexpr double kTaxas4[] = {23, 6, 13, 0};
+
+int32_t documento(int reg_iva = 0) {
+    const int32_t h = AlocaTotais();
+    InicializaTotais(h, 3, 1.5, reg_iva, 0, 2, 2);
+    return h;
+}
+
+/* A line of an ordinary invoice: goods and services, a few rates. */
+void linha(int32_t h, int i, double taxa) {
+    InsereLinha(h, 10 + i % 20, taxa, 1.25 + (i % 97) * 0.37, (i % 4) * 2.5, 1 + i % 5, "NOR", 0);
+}
+
+void memoria(benchmark::State &state, long alocacoes, double linhas) {
+    state.counters["bytes_registo"] = sizeof(sumlib::Totais);
+    state.counters["bytes_escalao"] = sizeof(sumlib::EscalaoIva) + sizeof(double) + sizeof(void *);
+    state.counters["alocacoes_por_linha"] = static_cast<double>(alocacoes) / linhas;
+}
+
+void BM_InsereLinha_4Taxas(benchmark::State &state) {
+    const int32_t h = documento();
+    for (int i = 0; i < 4; ++i) linha(h, i, kTaxas4[i]);
+    const long antes = g_alocacoes.load();
+    int i = 0;
+    for (auto _ : state) {
+        linha(h, i, kTaxas4[i & 3]);
+        ++i;
+    }
+    memoria(state, g_alocacoes.load() - antes, static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations());
+    LibertaTotais(h);
+}
+BENCHMARK(BM_InsereLinha_4Taxas);
+
+void BM_CalculaTotais_4Escaloes(benchmark::State &state) {
+    const int32_t h = documento();
+    for (int i = 0; i < 40; ++i) linha(h, i, kTaxas4[i & 3]);
+    InsereLinha(h, 50, 23, 12.35, 0, 1, "", 0);
+    InsereLinha(h, 90, 23, 100, 0, 1, "", 0);
+    for (auto _ : state) {
+        CalculaTotais(h);
+        benchmark::DoNotOptimize(TotalAPagar(h));
+    }
+    LibertaTotais(h);
+}
+BENCHMARK(BM_CalculaTotais_4Escaloes);
+
+void BM_Documento1MilhaoLinhas(benchmark::State &state) {
+    for (auto _ : state) {
+        const int32_t h = documento();
+        for (int i = 0; i < 1000000; ++i) linha(h, i, kTaxas4[i & 3]);
+        CalculaTotais(h);
+        benchmark::DoNotOptimize(TotalAPagar(h));
+        LibertaTotais(h);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_Documento1MilhaoLinhas)->Unit(benchmark::kMillisecond);
+
+/* Per-line cost against the number of distinct rates: the lines visit the
+   rates in a scattered order, so no bracket stays at hand. */
+void BM_InsereLinha_Taxas(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<double> taxas(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) taxas[static_cast<std::size_t>(i)] = 0.01 * i;
+    const int32_t h = documento();
+    for (int i = n - 1; i >= 0; --i) linha(h, i, taxas[static_cast<std::size_t>(i)]);  // lowest last: no walk helps
+    const long antes = g_alocacoes.load();
+    std::size_t k = 0;
+    const std::size_t passo = 7919 % static_cast<std::size_t>(n) == 0 ? 1 : 7919;
+    int i = 0;
+    for (auto _ : state) {
+        linha(h, i++, taxas[k]);
+        k = (k + passo) % taxas.size();
+    }
+    memoria(state, g_alocacoes.load() - antes, static_cast<double>(state.iterations()));
+    state.counters["escaloes"] = static_cast<double>(n);
+    state.SetItemsProcessed(state.iterations());
+    LibertaTotais(h);
+}
+BENCHMARK(BM_InsereLinha_Taxas)->Arg(4)->Arg(100)->Arg(1000)->Arg(10000);
+
+/* ---- one invoice: report functions against plain exports ---- */
+
+/* A parameter block as the engine builds it, kept across calls; the handle
+   parameter is rewritten for each new record, as a formula variable. */
+class Bloco {
+public:
+    explicit Bloco(std::vector<double> numeros) : elementos_(numeros.size()) {
+        const void *primeiro = elementos_.empty() ? nullptr : elementos_[0].data();
+        std::memcpy(bloco_ + frame::kBlockFirstElement, &primeiro, sizeof primeiro);
+        for (std::size_t i = 0; i < elementos_.size(); ++i) {
+            const void *seguinte = i + 1 < elementos_.size() ? elementos_[i + 1].data() : nullptr;
+            std::memcpy(elementos_[i].data() + frame::kElementNext, &seguinte, sizeof seguinte);
+            std::memcpy(elementos_[i].data() + frame::kElementValue, &numeros[i], sizeof(double));
+        }
+    }
+    void handle(double numero) { std::memcpy(elementos_[0].data() + frame::kElementValue, &numero, sizeof numero); }
+    void *get() { return bloco_; }
+    double resultado() const {
+        double r;
+        std::memcpy(&r, bloco_ + frame::kBlockResult, sizeof r);
+        return r;
+    }
+
+private:
+    unsigned char bloco_[64] = {};
+    std::vector<std::array<unsigned char, 32>> elementos_;
+};
+
+struct LinhaFatura {
+    double tipo, iva, preco, d1, d2, d3, qnt;
+};
+const LinhaFatura kLinhasFatura[20] = {
+    {10, 23, 12.5, 10, 0, 0, 3},  {11, 23, 7.99, 0, 0, 0, 12},   {12, 6, 1.25, 5, 2, 0, 40},
+    {20, 13, 45, 0, 0, 0, 1},     {10, 23, 99.9, 15, 0, 0, 1},   {13, 6, 3.3, 0, 0, 0, 7},
+    {21, 23, 150, 10, 5, 0, 2},   {10, 0, 18, 0, 0, 0, 1},       {14, 13, 0.99, 0, 0, 0, 100},
+    {22, 23, 65, 0, 0, 0, 1},     {40, 23, 5, 0, 0, 0, 1},       {50, 23, 12.35, 0, 0, 0, 1},
+    {55, 6, 3, 0, 0, 0, 2},       {10, 23, 2.49, 0, 0, 0, 24},   {11, 13, 8.75, 3, 0, 0, 6},
+    {12, 23, 19.99, 0, 0, 0, 3},  {20, 6, 30, 0, 0, 0, 1},       {35, 23, 0.01, 0, 0, 0, 1},
+    {80, 23, 0.02, 0, 0, 0, 1},   {90, 23, 50, 0, 0, 0, 1},
+};
+
+using ReportFn = int32_t(UF_STDCALL *)(void *);
+const ReportFn kLeiturasRelatorio[30] = {
+    CRWTotalMercServ, CRWTotalDescontos, CRWTotalPortes, CRWTotalOutrosServ, CRWTotalIva, CRWTotalAcertos,
+    CRWTotalDA, CRWTotalDC, CRWTotalDF, CRWTaxa1, CRWTaxa2, CRWTaxa3, CRWTaxa4, CRWIncidencia1, CRWIncidencia2,
+    CRWIncidencia3, CRWIncidencia4, CRWValorIva1, CRWValorIva2, CRWValorIva3, CRWValorIva4, CRWTotalAPagar,
+    CRWTotalIvaPortes, CRWTotalIvaOutrosServ, CRWTotalDespesasAdicionais, CRWTotalDiferencasCalculos,
+    CRWPrecoLiquido, CRWMercServ, CRWDA, CRWIVA};
+using Getter = double(UF_STDCALL *)(int32_t);
+const Getter kLeiturasPlain[30] = {
+    TotalMercServ, TotalDescontos, TotalPortes, TotalOutrosServ, TotalIva, TotalAcertos, TotalDA, TotalDC, TotalDF,
+    CRUFLPROXY_Taxa1, CRUFLPROXY_Taxa2, CRUFLPROXY_Taxa3, CRUFLPROXY_Taxa4, CRUFLPROXY_Incidencia1,
+    CRUFLPROXY_Incidencia2, CRUFLPROXY_Incidencia3, CRUFLPROXY_Incidencia4, CRUFLPROXY_ValorIva1,
+    CRUFLPROXY_ValorIva2, CRUFLPROXY_ValorIva3, CRUFLPROXY_ValorIva4, TotalAPagar, TotalIvaPortes,
+    TotalIvaOutrosServ, TotalDespesasAdicionais, TotalDiferencasCalculos, CRUFLPROXY_PrecoLiquido,
+    CRUFLPROXY_MercServ, DescontoArtigo, CRUFLPROXY_IVA};
+
+void BM_FaturaRelatorio(benchmark::State &state) {
+    Bloco aloca({});
+    Bloco inicializa({0, 300, 150, 0, 0, 200, 200});
+    std::vector<Bloco> linhas;
+    for (const LinhaFatura &l : kLinhasFatura)
+        linhas.emplace_back(std::vector<double>{0, l.tipo * 100, l.iva * 100, l.preco * 100, l.d1 * 100, l.d2 * 100,
+                                                l.d3 * 100, l.qnt * 100, 0});
+    Bloco calcula({0}), liberta({0});
+    std::vector<Bloco> leituras(30, Bloco({0}));
+    for (auto _ : state) {
+        CRWAlocaTotais(aloca.get());
+        const double h = aloca.resultado();
+        inicializa.handle(h);
+        CRWInicializaTotais(inicializa.get());
+        for (Bloco &b : linhas) {
+            b.handle(h);
+            CRWInsereLinha(b.get());
+        }
+        calcula.handle(h);
+        CRWCalculaTotais(calcula.get());
+        for (std::size_t i = 0; i < 30; ++i) {
+            leituras[i].handle(h);
+            kLeiturasRelatorio[i](leituras[i].get());
+            benchmark::DoNotOptimize(leituras[i].resultado());
+        }
+        liberta.handle(h);
+        CRWLibertaTotais(liberta.get());
+    }
+}
+BENCHMARK(BM_FaturaRelatorio);
+
+void BM_FaturaPlain(benchmark::State &state) {
+    for (auto _ : state) {
+        const int32_t h = AlocaTotais();
+        InicializaTotais(h, 3, 1.5, 0, 0, 2, 2);
+        for (const LinhaFatura &l : kLinhasFatura)
+            InsereLinha(h, static_cast<int32_t>(l.tipo), l.iva, l.preco, CalculaDescontoTotal(l.d1, l.d2, l.d3),
+                        l.qnt, "", 0);
+        CalculaTotais(h);
+        for (Getter g : kLeiturasPlain) benchmark::DoNotOptimize(g(h));
+        LibertaTotais(h);
+    }
+}
+BENCHMARK(BM_FaturaPlain);
+
+}  // namespace
