@@ -11,25 +11,48 @@
  * callers depend on the product.
  *
  * Powers of ten come from a table filled once from the platform's own pow(),
- * so results are bit-identical to calling pow() twice per rounding.
+ * so results are bit-identical to calling pow() twice per rounding; on
+ * Windows from correctly rounded decimal conversion instead (see
+ * power_of_ten).
  */
 #ifndef FRAME_ROUNDING_H
 #define FRAME_ROUNDING_H
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <system_error>
 
 namespace frame {
 
 /* Beyond +-kPow10Span, 10^d is infinite or zero in doubles. */
 constexpr int kPow10Span = 400;
 
+/* 10^d for the table.  glibc's pow() is within half an ulp of the exact
+   power.  MinGW-w64's pow() is an x87 routine that is an ulp off already at
+   10^-2 (0.010000000000000002), which would move the last bit of most
+   roundings of a Windows DLL; there the power is read from the text "1e<d>",
+   which the C++ library converts correctly rounded.  That equals x86-64
+   glibc's pow() for every d but 23 and 210, where pow() lies on the other
+   side of a (near) tie. */
+inline double power_of_ten(int d) {
+#if defined(_WIN32)
+    char text[8] = {'1', 'e'};
+    char *const end = std::to_chars(text + 2, text + sizeof text, d).ptr;
+    double value = 0.0;
+    if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range)
+        return d > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return value;
+#else
+    return std::pow(10.0, static_cast<double>(d));
+#endif
+}
+
 struct Pow10Table {
     double value[2 * kPow10Span + 1];
     Pow10Table() {
-        for (int d = -kPow10Span; d <= kPow10Span; ++d)
-            value[d + kPow10Span] = std::pow(10.0, static_cast<double>(d));
+        for (int d = -kPow10Span; d <= kPow10Span; ++d) value[d + kPow10Span] = power_of_ten(d);
     }
 };
 
