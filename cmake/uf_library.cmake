@@ -4,7 +4,13 @@
 #   <name>_objects  the objects, for tests and benchmarks that reach inside;
 #   <name>          the shared library the report engine loads.
 # ELF builds export exactly the names of <name>/exports.txt through a
-# version script made from that list.
+# version script made from that list; Windows builds through a .def file
+# (uf_windows.cmake).
+if(WIN32 AND NOT CMAKE_SCRIPT_MODE_FILE)
+  enable_language(RC)
+  include(${CMAKE_CURRENT_LIST_DIR}/uf_windows.cmake)
+endif()
+
 function(uf_add_library name description)
   file(GLOB frame_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/frame/*.cpp)
   file(GLOB own_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
@@ -24,6 +30,10 @@ function(uf_add_library name description)
   set(export_list ${PROJECT_SOURCE_DIR}/${name}/exports.txt)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${export_list})
   set_target_properties(${name} PROPERTIES UF_EXPORT_LIST ${export_list})
+
+  if(WIN32)
+    uf_windows_library(${name} "${description}" ${export_list})
+  endif()
 
   if(NOT WIN32 AND NOT APPLE)
     uf_export_symbols(${export_list} symbols)

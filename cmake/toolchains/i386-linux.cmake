@@ -1,0 +1,22 @@
+# 32-bit x86 Linux with the host g++ and -m32 (g++-multilib).  This machine
+# cannot run 32-bit code natively: test programs run under qemu-i386 (Debian's
+# qemu-user), called directly as the cross-compiling emulator.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR i686)  # SSE2 doubles: see uf_warnings.cmake
+set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
+
+set(CMAKE_C_COMPILER gcc)
+set(CMAKE_CXX_COMPILER g++)
+set(CMAKE_C_FLAGS_INIT -m32)
+# GCC 12 at -O3 on 32-bit targets warns of overlapping memcpy inside
+# libstdc++'s own string code (char_traits.h) where none can happen; the
+# 64-bit builds keep the warning.
+set(CMAKE_CXX_FLAGS_INIT "-m32 -Wno-restrict")
+set(CMAKE_EXE_LINKER_FLAGS_INIT -m32)
+set(CMAKE_SHARED_LINKER_FLAGS_INIT -m32)
+set(CMAKE_MODULE_LINKER_FLAGS_INIT -m32)
+
+find_program(UF_QEMU_I386 qemu-i386)
+if(UF_QEMU_I386)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${UF_QEMU_I386})
+endif()

@@ -1,0 +1,58 @@
+# Windows builds of the libraries.
+#
+# The report engine and the host application load sumlib.dll, monlib.dll
+# and fxlib.dll by those names and call their exports by name or by
+# ordinal, so each DLL:
+#   - has no "lib" prefix;
+#   - exports exactly the names of its export list, under the ordinals of
+#     uf_export_table(), from a .def file made from that list;
+#   - carries a version resource made from the project's one version;
+#   - needs no MinGW runtime DLL: libgcc, libstdc++ and winpthread are
+#     linked in.
+include(${CMAKE_CURRENT_LIST_DIR}/uf_export_table.cmake)
+
+# uf_windows_library(<target> <description> <exports.txt>)
+function(uf_windows_library name description export_list)
+  uf_export_table(${export_list} table)
+
+  # On 32-bit x86 a __stdcall function's object symbol carries its argument
+  # bytes (_Name@N; the .def names it without the leading underscore).  The
+  # export name is whatever the list says, decorated or not.
+  set(def "LIBRARY \"${name}.dll\"\nEXPORTS\n")
+  foreach(entry IN LISTS table)
+    uf_export_entry("${entry}" ordinal export_name bytes symbol)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      set(symbol "${symbol}@${bytes}")
+    endif()
+    string(APPEND def "  ${export_name} = ${symbol} @${ordinal}\n")
+  endforeach()
+  uf_write_if_changed(${CMAKE_CURRENT_BINARY_DIR}/${name}.def "${def}")
+
+  set(UF_RC_NAME ${name})
+  set(UF_RC_DESCRIPTION "${description}")
+  set(UF_RC_PRODUCT "${PROJECT_NAME} report-function libraries")
+  set(UF_RC_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+  string(REPLACE "." "," UF_RC_VERSION_COMMAS "${UF_RC_VERSION}")
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/uf_version.rc.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc @ONLY)
+
+  target_sources(${name} PRIVATE
+    ${CMAKE_CURRENT_BINARY_DIR}/${name}.def ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
+  set_target_properties(${name} PROPERTIES PREFIX "" IMPORT_PREFIX "")
+  target_link_options(${name} PRIVATE -static)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # Every export names its decorated symbol; a name that resolves only by
+    # guessing the decoration is a fault in the list.
+    target_link_options(${name} PRIVATE -Wl,--disable-stdcall-fixup)
+  endif()
+endfunction()
+
+function(uf_write_if_changed file content)
+  if(EXISTS ${file})
+    file(READ ${file} old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE ${file} "${content}")
+endfunction()
