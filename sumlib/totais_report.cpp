@@ -5,7 +5,6 @@
  * the bracket asked for does not exist.
  */
 #include "frame/frame.h"
-#include "frame/rounding.h"
 #include "sumlib/report.h"
 #include "sumlib/totais.h"
 #include "sumlib/totais_acesso.h"
@@ -31,13 +30,8 @@ int32_t le_escalao(void *block) {
    discounts, quantity, additional expenses, then any further parameters. */
 template <class... Mais, class Work>
 int32_t report_linha(void *block, Work &&work) {
-    return frame::report<Integer, Integer, Amount, Amount, Amount, Amount, Amount, Amount, Amount, Mais...>(block,
-                                                                                                        work);
-}
-
-void insere(Totais &t, int32_t tipo, double iva, double pr_unit, double d1, double d2, double d3, double qnt,
-            double despesas) {
-    sumlib::insere_linha(t, tipo, iva, pr_unit, d1, d2, d3, qnt, despesas);
+    return frame::report<Integer, Integer, Amount, Amount, Amount, Amount, Amount, Amount, Amount, Mais...>(
+        block, work);
 }
 
 }  // namespace
@@ -55,12 +49,14 @@ UF_EXPORT int32_t UF_STDCALL CRWInicializaTotais(void *block) {
 }
 
 UF_EXPORT int32_t UF_STDCALL CRWLibertaTotais(void *block) {
-    return frame::report<Integer>(block, [](int32_t h) { return static_cast<double>(frame::low16(sumlib::liberta_totais(h))); });
+    return frame::report<Integer>(block, [](int32_t h) {
+        return static_cast<double>(frame::low16(sumlib::liberta_totais(h)));
+    });
 }
 
 UF_EXPORT int32_t UF_STDCALL CRWInsereLinha(void *block) {
     return report_linha(block, [](int32_t h, auto... linha) {
-        sumlib::altera(h, [&](Totais &t) { insere(t, linha...); });
+        sumlib::altera(h, [&](Totais &t) { sumlib::insere_linha(t, linha...); });
         return 0.0;
     });
 }
@@ -72,7 +68,7 @@ int32_t UF_STDCALL sumlib::CRWInsereLinhaDoc(void *block) {
                   double despesas, int32_t num_linha) -> std::optional<double> {
             Totais *t = sumlib::store::procura(h);
             if (t == nullptr || !sumlib::aceita_numero_linha(*t, num_linha)) return std::nullopt;
-            insere(*t, tipo, iva, pr_unit, d1, d2, d3, qnt, despesas);
+            sumlib::insere_linha(*t, tipo, iva, pr_unit, d1, d2, d3, qnt, despesas);
             return 0.0;
         });
 }

@@ -146,14 +146,17 @@ using A = sumlib::Acumulados;
 using E = sumlib::EscalaoIva;
 
 const CasoLancamento kLancamentos[] = {
-    {10, {el(offsetof(A, MercServTipo), 0), offsetof(A, TotalDA), offsetof(A, TotalDC), offsetof(A, TotalDF), offsetof(A, LinhaDespesasAdicionais),
-          offsetof(A, TotalDespesasAdicionais)},
+    {10,
+     {el(offsetof(A, MercServTipo), 0), offsetof(A, TotalDA), offsetof(A, TotalDC), offsetof(A, TotalDF),
+      offsetof(A, LinhaDespesasAdicionais), offsetof(A, TotalDespesasAdicionais)},
      {el(offsetof(E, IvaTipo), 0), el(offsetof(E, LiquidoTipo), 0), el(offsetof(E, DFTipo), 0)}},
-    {19, {el(offsetof(A, MercServTipo), 9), offsetof(A, TotalDA), offsetof(A, TotalDC), offsetof(A, TotalDF), offsetof(A, LinhaDespesasAdicionais),
-          offsetof(A, TotalDespesasAdicionais)},
+    {19,
+     {el(offsetof(A, MercServTipo), 9), offsetof(A, TotalDA), offsetof(A, TotalDC), offsetof(A, TotalDF),
+      offsetof(A, LinhaDespesasAdicionais), offsetof(A, TotalDespesasAdicionais)},
      {el(offsetof(E, IvaTipo), 9), el(offsetof(E, LiquidoTipo), 9), el(offsetof(E, DFTipo), 9)}},
-    {29, {el(offsetof(A, MercServTipo), 19), offsetof(A, TotalDA), offsetof(A, TotalDC), offsetof(A, TotalDF), offsetof(A, LinhaDespesasAdicionais),
-          offsetof(A, TotalDespesasAdicionais)},
+    {29,
+     {el(offsetof(A, MercServTipo), 19), offsetof(A, TotalDA), offsetof(A, TotalDC), offsetof(A, TotalDF),
+      offsetof(A, LinhaDespesasAdicionais), offsetof(A, TotalDespesasAdicionais)},
      {el(offsetof(E, IvaTipo), 19), el(offsetof(E, LiquidoTipo), 19), el(offsetof(E, DFTipo), 19)}},
     {30, {offsetof(A, TotalAcertos)}, {}},
     {39, {offsetof(A, TotalAcertos)}, {}},
@@ -163,7 +166,9 @@ const CasoLancamento kLancamentos[] = {
     {51, {offsetof(A, TotalOutrosServ)}, {offsetof(E, IvaOutrosServ), offsetof(E, LiquidoOutrosServ)}},
     {59, {offsetof(A, TotalOutrosServ)}, {offsetof(E, IvaOutrosServ), offsetof(E, LiquidoOutrosServ)}},
     {70, {}, {offsetof(E, LiquidoDespesasAdicionais), offsetof(E, IvaDespesasAdicionais)}},
-    {80, {offsetof(A, TotalDiferencasCalculos)}, {offsetof(E, LiquidoDiferencasCalculos), offsetof(E, IvaDiferencasCalculos)}},
+    {80,
+     {offsetof(A, TotalDiferencasCalculos)},
+     {offsetof(E, LiquidoDiferencasCalculos), offsetof(E, IvaDiferencasCalculos)}},
     {90, {offsetof(A, TotalAdiantamentos)}, {offsetof(E, LiquidoAdiantamentos), offsetof(E, IvaAdiantamentos)}},
 };
 
@@ -315,7 +320,8 @@ TEST(TotaisEscaloes, SameListAsAWalkOnRandomRatesWithNaNAndZeroes) {
         Passeio passeio;
         const int n = 1 + static_cast<int>(gen() % 60);
         for (int i = 0; i < n; ++i) {
-            const double taxa = gen() % 3 == 0 ? std::ldexp(static_cast<double>(gen() % 50), -2) : pool[gen() % std::size(pool)];
+            const double taxa =
+                gen() % 3 == 0 ? std::ldexp(static_cast<double>(gen() % 50), -2) : pool[gen() % std::size(pool)];
             const double valor = static_cast<double>(i + 1);
             sumlib::insere_linha(t, sumlib::Linha{80, taxa, valor, 0, 1, "", 0});
             passeio.lanca(taxa, valor);
