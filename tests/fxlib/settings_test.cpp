@@ -136,6 +136,17 @@ TEST_F(Definicoes, UnitPriceDecimals) {
     EXPECT_EQ(CasasDecimaisPrecUnitMTrab(), 5);
 }
 
+TEST_F(Definicoes, ConversionsTakeTheLowSixteenBitsOfTheirDecimals) {
+    inicializa();  // kind 0: base 2 decimals; other kinds: 4
+    InicializaDivisasStk(0, 3);
+    EXPECT_EQ(TransfMOrigMBase(1.23456, 1, 1, 65536), 1.23);
+    EXPECT_EQ(TransfMOrigMBase(1.23456, 1, 1, -1), 1.235);
+    EXPECT_EQ(TransfMOrigMBase(1.23456, 1, 1, 65535), 1.235);
+    EXPECT_EQ(TransfMOrigMEsp(1234.5, 1, 1, -1), 1230.0);
+    EXPECT_EQ(TransfMOrigMEsp(1234.5, 1, 1, 65536 - 2), 1200.0);
+    EXPECT_EQ(TransfMOrigMEsp(1234.5, 1, 1, 65536), 1235.0);
+}
+
 /* Texts longer than their 32-byte fields are cut to 31 characters; a null
    text is taken as empty. */
 TEST_F(Definicoes, LongTextsAreCutToThirtyOneCharacters) {
