@@ -4,9 +4,10 @@
 # 32-bit argument sizes from the decorated symbols, the ordinals the callers
 # were built against.  The 64-bit set is also loaded by a test program under
 # Wine's 64-bit loader, called directly in a throw-away prefix.
-#   UF_WIN_BUILD_ROOT   parent of the two build folders (default build)
+#   UF_WIN_BUILD_PREFIX  build folders are <prefix>mingw32 and <prefix>mingw64
+#                        (default build/)
 set -euo pipefail
-R=${UF_WIN_BUILD_ROOT:-build}
+P=${UF_WIN_BUILD_PREFIX:-build/}
 part() { echo "--- windows: $1 in $((SECONDS - t)) s"; t=$SECONDS; }
 
 t=$SECONDS
@@ -22,7 +23,7 @@ cleanup() {
 trap cleanup EXIT
 
 for preset in mingw32 mingw64; do
-  B=$R/$preset
+  B=$P$preset
   cmake --preset $preset -B "$B" >/dev/null
   part "$preset configure"
   cmake --build "$B"
