@@ -2,8 +2,8 @@
    proxy layer reach it: its table, its report functions through their
    table pointers, its plain and proxy exports. */
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -344,7 +344,8 @@ TEST(Relatorio, DecimalsFunctionsAndProxies) {
 
 TEST(Relatorio, FreshlyLoadedLibraryIsInCurrentRateModeWithNothingSet) {
     // A copy of the file is loaded anew, whatever other tests did to theirs.
-    const std::string copia = ::testing::TempDir() + "fxlib_fresh_" + std::to_string(getpid()) + ".so";
+    const auto marca = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::string copia = ::testing::TempDir() + "fxlib_fresh_" + std::to_string(marca) + ".so";
     std::filesystem::copy_file(FXLIB_PATH, copia, std::filesystem::copy_options::overwrite_existing);
     {
         Library lib(copia);
