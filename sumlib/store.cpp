@@ -33,7 +33,7 @@ struct Bloco {
 
 class Armazem {
 public:
-    constexpr Armazem() = default;
+    Armazem() = default;
     ~Armazem() {
         for (auto &b : blocos_) {
             Bloco *bloco = b.load(std::memory_order_relaxed);
@@ -112,17 +112,22 @@ private:
     std::mutex mutex_;
     std::atomic<Bloco *> blocos_[kBlocos] = {};
     uint32_t criados_ = 0;
-    uint16_t livres_[kSlots] = {};  // released slots, oldest first, from inicio_
+    uint16_t livres_[kSlots];  // released slots, oldest first, from inicio_; written before read
     uint32_t inicio_ = 0;
     uint32_t quantos_livres_ = 0;
 };
 
-constinit Armazem armazem;
+/* Made on first use: no other initialiser of the library can run before
+   it, and no platform needs a constant-initialised mutex. */
+Armazem &armazem() {
+    static Armazem a;
+    return a;
+}
 
 }  // namespace
 
-int32_t aloca() { return armazem.aloca(); }
-Totais *procura(int32_t handle) { return armazem.procura(handle); }
-bool liberta(int32_t handle) { return armazem.liberta(handle); }
+int32_t aloca() { return armazem().aloca(); }
+Totais *procura(int32_t handle) { return armazem().procura(handle); }
+bool liberta(int32_t handle) { return armazem().liberta(handle); }
 
 }  // namespace sumlib::store
