@@ -1,107 +1,106 @@
 /*
- * ufhost: loads report-function libraries from their files, as the report
- * engine does, lists their function tables and evaluates a report call.
+ * ufhost: a report host for trying the report-function libraries without
+ * the report engine.  It loads them from their files, lists their function
+ * tables and runs formula lines or scripts against them.
  *
- *   ufhost LIBRARY...
+ *   ufhost [-l] [-n] [-e LINE]... [-f SCRIPT]... LIBRARY...
  */
-#include <dlfcn.h>
-
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "frame/frame.h"
+#include "tools/ufhost/host.h"
+#include "tools/ufhost/text.h"
 
 namespace {
 
-using HeaderFn = const frame::TableHeader *(UF_STDCALL *)(void);
+constexpr const char *kUsage =
+    "usage: ufhost [OPTIONS] LIBRARY...\n"
+    "Loads report-function libraries from their files, as the report engine does.\n"
+    "\n"
+    "  -l, --list            list each library's function table (the default when\n"
+    "                        neither -e nor -f is given)\n"
+    "  -e, --eval LINE       run one formula line, e.g.\n"
+    "                        -e 'CRWParaExtenso(2345.67, \"euros\", \"c\xC3\xAAntimos\")'\n"
+    "  -f, --file SCRIPT     run a script file of formula lines (- reads standard input)\n"
+    "  -n, --engine-numbers  print Number results as the engine holds them (times 100)\n"
+    "  -h, --help            show this help\n"
+    "\n"
+    "Options run in the order given.  Exit status: 0 done, 1 a line failed,\n"
+    "2 bad usage or a file that is not a report-function library.\n";
 
-struct Loaded {
-    std::string path;
-    void *handle;
+struct Action {
+    char kind;  // 'l', 'e', 'f'
+    std::string argument;
 };
 
-template <class F>
-F lookup(void *handle, const char *name) {
-    return reinterpret_cast<F>(dlsym(handle, name));
-}
-
-void list_table(const Loaded &lib) {
-    const auto defs_fn = lookup<HeaderFn>(lib.handle, "UFGetFunctionDefStrings");
-    const auto tmpl_fn = lookup<HeaderFn>(lib.handle, "UFGetFunctionTemplates");
-    const auto ex_fn = lookup<HeaderFn>(lib.handle, "UFGetFunctionExamples");
-    if (!defs_fn || !tmpl_fn || !ex_fn) {
-        std::printf("%s: not a report-function library\n", lib.path.c_str());
-        return;
-    }
-    const auto *defs = static_cast<const frame::DefinitionRow *>(defs_fn()->first);
-    const auto *tmpl = static_cast<const char *const *>(tmpl_fn()->first);
-    const auto *ex = static_cast<const char *const *>(ex_fn()->first);
-    std::printf("%s\n", lib.path.c_str());
-    for (std::size_t i = 0; defs[i].definition != nullptr; ++i)
-        std::printf("  %2zu  %s\n      %s\n      %s\n", i + 1, defs[i].definition, tmpl[i], ex[i] + 1);
-}
-
-frame::ReportFn find_row(const Loaded &lib, const char *name) {
-    const auto defs_fn = lookup<HeaderFn>(lib.handle, "UFGetFunctionDefStrings");
-    if (!defs_fn) return nullptr;
-    const auto *defs = static_cast<const frame::DefinitionRow *>(defs_fn()->first);
-    const std::size_t len = std::strlen(name);
-    for (std::size_t i = 0; defs[i].definition != nullptr; ++i) {
-        const char *n = std::strchr(defs[i].definition, ' ') + 1;
-        if (std::strncmp(n, name, len) == 0 && (n[len] == ' ' || n[len] == '(')) return defs[i].function;
-    }
-    return nullptr;
-}
-
-/* Calls a Number report function with Number arguments given as values. */
-int evaluate(const std::vector<Loaded> &libs, const char *name, std::vector<double> values) {
-    for (const Loaded &lib : libs) {
-        const frame::ReportFn fn = find_row(lib, name);
-        if (fn == nullptr) continue;
-        std::vector<std::vector<unsigned char>> elements(values.size(), std::vector<unsigned char>(32, 0));
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const double n = values[i] * 100.0;
-            std::memcpy(elements[i].data() + frame::kElementValue, &n, sizeof n);
-            const void *next = i + 1 < values.size() ? elements[i + 1].data() : nullptr;
-            std::memcpy(elements[i].data() + frame::kElementNext, &next, sizeof next);
-        }
-        unsigned char block[64] = {};
-        const void *first = values.empty() ? nullptr : elements[0].data();
-        std::memcpy(block + frame::kBlockFirstElement, &first, sizeof first);
-        const int32_t error = fn(block);
-        double result;
-        std::memcpy(&result, block + frame::kBlockResult, sizeof result);
-        std::printf("%s(", name);
-        for (std::size_t i = 0; i < values.size(); ++i) std::printf("%s%.17g", i ? ", " : "", values[i]);
-        if (error != 0)
-            std::printf(") -> error %d\n", error);
-        else
-            std::printf(") = %.17g\n", result / 100.0);
-        return error == 0 ? 0 : 1;
-    }
-    std::printf("%s: no library offers it\n", name);
-    return 1;
+int usage_error(const std::string &message) {
+    std::cerr << "ufhost: " << message << "\n" << kUsage;
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s LIBRARY...\n", argv[0]);
-        return 2;
-    }
-    std::vector<Loaded> libs;
+    ufhost::Options options;
+    std::vector<Action> actions;
+    std::vector<std::string> libraries;
     for (int i = 1; i < argc; ++i) {
-        void *h = dlopen(argv[i], RTLD_NOW | RTLD_LOCAL);
-        if (h == nullptr) {
-            std::fprintf(stderr, "%s: cannot load: %s\n", argv[i], dlerror());
-            return 1;
+        const std::string a = argv[i];
+        const auto value = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "-h" || a == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "-l" || a == "--list") {
+            actions.push_back({'l', {}});
+        } else if (a == "-n" || a == "--engine-numbers") {
+            options.engine_numbers = true;
+        } else if (a == "-e" || a == "--eval" || a == "-f" || a == "--file") {
+            const char *v = value();
+            if (v == nullptr) return usage_error(ufhost::cat(a, " needs an argument"));
+            actions.push_back({a[1] == 'e' || a == "--eval" ? 'e' : 'f', v});
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage_error(ufhost::cat("unknown option ", a));
+        } else {
+            libraries.push_back(a);
         }
-        libs.push_back({argv[i], h});
     }
-    for (const Loaded &lib : libs) list_table(lib);
-    std::printf("\n");
-    return evaluate(libs, "CRWArredonda", {2.5, 0}) | evaluate(libs, "CRWArredonda", {1234.5678, -2});
+    if (libraries.empty()) return usage_error("no library given");
+    if (actions.empty()) actions.push_back({'l', {}});
+
+    ufhost::Host host(options);
+    for (const std::string &path : libraries) {
+        std::string error;
+        if (!host.load(path, error)) {
+            std::cerr << path << ": " << error << "\n";
+            return 2;
+        }
+    }
+
+    int evals = 0;
+    for (const Action &act : actions) {
+        int status = 0;
+        if (act.kind == 'l') {
+            host.list(std::cout);
+        } else if (act.kind == 'e') {
+            std::istringstream line(act.argument);
+            status = host.run_script(line, ufhost::cat("eval ", ++evals), std::cout, std::cerr);
+        } else if (act.argument == "-") {
+            status = host.run_script(std::cin, "<stdin>", std::cout, std::cerr);
+        } else {
+            std::ifstream file(act.argument, std::ios::binary);
+            if (!file) {
+                std::cerr << act.argument << ": cannot open: " << std::strerror(errno) << "\n";
+                return 2;
+            }
+            status = host.run_script(file, act.argument, std::cout, std::cerr);
+        }
+        if (status != 0) return status;
+    }
+    std::cout.flush();
+    return std::cout ? 0 : 1;
 }
