@@ -54,19 +54,26 @@ struct Pow10Table {
     Pow10Table() {
         for (int d = -kPow10Span; d <= kPow10Span; ++d) value[d + kPow10Span] = power_of_ten(d);
     }
+    double operator()(int d) const {
+        if (d > kPow10Span) return std::numeric_limits<double>::infinity();
+        if (d < -kPow10Span) return 0.0;
+        return value[d + kPow10Span];
+    }
 };
 
-inline double pow10(int d) {
+/* Filled on first use, so loading a library does no work of its own. */
+inline const Pow10Table &pow10_table() {
     static const Pow10Table table;
-    if (d > kPow10Span) return std::numeric_limits<double>::infinity();
-    if (d < -kPow10Span) return 0.0;
-    return table.value[d + kPow10Span];
+    return table;
 }
+
+inline double pow10(int d) { return pow10_table()(d); }
 
 enum class Variant { A, B };
 
 template <Variant V>
 inline double arredonda(double x, int16_t d) {
+    const Pow10Table &pow10 = pow10_table();
     const double c = pow10(-d);
     const double p = pow10(d);
     const double magnitude = std::fabs(x);
