@@ -1,0 +1,153 @@
+/*
+ * What the fuzz targets share: a reader that turns the fuzzer's bytes into
+ * values (running dry gives zeros, never an error), hostile doubles, a
+ * stand-in for the report engine that builds parameter blocks in storage of
+ * exactly the size the engine's records have (so a sanitizer sees any read
+ * or write past them), and the check that stops a run on a broken
+ * invariant.
+ */
+#ifndef FUZZ_FUZZ_H
+#define FUZZ_FUZZ_H
+
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/frame.h"
+
+UF_EXPORT const frame::TableHeader *UF_STDCALL UFGetFunctionDefStrings(void);
+
+namespace fuzz {
+
+[[noreturn]] inline void fail(const char *what, const char *file, int line) {
+    std::fprintf(stderr, "fuzz invariant broken at %s:%d: %s\n", file, line, what);
+    std::fflush(stderr);
+    std::abort();
+}
+#define FUZZ_CHECK(cond)                                          \
+    do {                                                          \
+        if (!(cond)) ::fuzz::fail(#cond, __FILE__, __LINE__);     \
+    } while (0)
+
+/* Same bits, or both NaN (a NaN's payload is not a result anybody reads). */
+inline bool same(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b) || (std::isnan(a) && std::isnan(b));
+}
+
+class Input {
+public:
+    Input(const uint8_t *data, std::size_t size) : data_(data), size_(size) {}
+    bool empty() const { return pos_ >= size_; }
+    uint8_t u8() { return pos_ < size_ ? data_[pos_++] : 0; }
+    uint16_t u16() { return static_cast<uint16_t>(u8() | (u8() << 8)); }
+    uint32_t u32() { return u16() | (static_cast<uint32_t>(u16()) << 16); }
+    uint64_t u64() { return u32() | (static_cast<uint64_t>(u32()) << 32); }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    bool flip() { return (u8() & 1) != 0; }
+    /* Any length, any bytes (a zero byte ends the text early, as in C). */
+    std::string text() {
+        std::size_t n = u8();
+        if (n == 255) n = u16();
+        std::string s;
+        for (std::size_t i = 0; i < n && !empty(); ++i) s.push_back(static_cast<char>(u8()));
+        return s;
+    }
+    /* A double from the edges of the format, a small decimal, or raw bits. */
+    double number();
+    /* An integer argument: small values, the 16-bit edges, or raw bits. */
+    int32_t integer();
+
+private:
+    const uint8_t *data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+inline constexpr double kEdges[] = {
+    0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 0.005, 0.995, 2.5, 100.0, 1e-300, -1e-300,
+    std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+    std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+    2147483647.0, -2147483648.0, 2147483648.0, 4294967296.0, 1e12, 999999999999.99, 1e15, 1e300,
+    9007199254740993.0, 65535.0, 65536.0, 32768.0,
+};
+
+inline double Input::number() {
+    const uint8_t k = u8();
+    if (k < 64) return kEdges[k % std::size(kEdges)];
+    if (k < 192) return static_cast<double>(static_cast<int32_t>(u32())) / 100.0;  // cents
+    if (k < 224) return static_cast<double>(static_cast<int16_t>(u16()));
+    return std::bit_cast<double>(u64());
+}
+
+inline int32_t Input::integer() {
+    const uint8_t k = u8();
+    if (k < 128) return static_cast<int8_t>(u8());
+    if (k < 160) {
+        static constexpr int32_t edges[] = {0, 1, -1, 32767, -32768, 65535, 65536, 65537, INT32_MAX, INT32_MIN};
+        return edges[u8() % std::size(edges)];
+    }
+    return i32();
+}
+
+/* ---- A report engine that owns its records to the byte ---- */
+
+struct Param {
+    enum class Kind { Number, String, Boolean } kind = Kind::Number;
+    double number = 0;
+    int16_t flag = 0;
+    std::string text;
+};
+
+struct Outcome {
+    int32_t error = -1;
+    bool untouched = false;  // result slot and text buffer as the engine set them
+    double number = 0;       // the engine Number stored
+    std::string text;        // the text stored
+};
+
+/* The engine's records end where the last field the libraries use ends. */
+constexpr std::size_t kBlockSize = frame::kBlockFirstElement + sizeof(void *);
+constexpr std::size_t kElementSize = frame::kElementValue + sizeof(double);
+/* The longest text a report function delivers is 255 characters. */
+constexpr std::size_t kTextCapacity = 256;
+
+inline void put_pointer(unsigned char *record, std::size_t offset, const void *p) {
+    std::memcpy(record + offset, &p, sizeof p);
+}
+
+/* Calls fn as the engine would and checks what the library may not do:
+   write outside the result slot, touch a parameter, overrun the text
+   buffer (the sanitizer sees that: the buffer is exactly its capacity). */
+Outcome call(frame::ReportFn fn, const std::vector<Param> &params, bool string_result,
+             std::size_t text_capacity = kTextCapacity);
+
+/* The parameter kinds a definition string lists, in order. */
+std::vector<Param::Kind> parameter_kinds(const char *definition);
+/* The function name in a definition string. */
+std::string function_name(const char *definition);
+
+/* A row of the function-definition table, as the engine reads it. */
+struct Row {
+    std::string name;
+    frame::ReportFn function;
+    bool returns_string;
+    std::vector<Param::Kind> kinds;
+};
+/* The library's rows, read once through its entry point. */
+const std::vector<Row> &table();
+/* The row of the named function; stops the run if there is none. */
+const Row &row(const std::string &name);
+
+}  // namespace fuzz
+
+#endif

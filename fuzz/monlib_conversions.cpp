@@ -1,0 +1,306 @@
+/*
+ * monlib's conversions with any settings: an input sets the currencies up
+ * through one of the three set-up exports (names and caption text of any
+ * length and bytes, any rates, flags and decimals), then switches the
+ * working currency and converts, in any order.
+ *
+ * Checked: the conversion step (ConverteMOrigMEsp) against the rule it
+ * implements; every other conversion against the step with the rates and
+ * decimals its currencies take from the settings; every proxy and report
+ * twin against its plain export, bit for bit; names and the caption within
+ * their fields and the caller's buffer (the buffers are exactly as large as
+ * the proxy layer must make them, so a sanitizer sees any overrun).
+ */
+#include <cstring>
+#include <string>
+
+#include "frame/rounding.h"
+#include "fuzz/fuzz.h"
+#include "monlib/exports.h"
+
+namespace {
+
+using fuzz::Input;
+using fuzz::Param;
+using fuzz::same;
+using frame::low16;
+
+/* What the settings hold, as the set-up exports were told. */
+struct Settings {
+    std::string base_name, alt_name, texto = "Valores em";
+    int16_t base_uem = 0;
+    double base_rate = 0, alt_rate = 0;
+    int16_t base_casas = 0, base_iva = 0, alt_casas = 0, alt_iva = 0;
+    int16_t base_pu = 0, alt_pu = 0;
+    int16_t working = 0;
+};
+
+/* Arguments of a conversion; amounts and rates also as engine Numbers. */
+struct Args {
+    double n_v, n_c, n_e, n_d;  // engine Numbers of Valor, Cambio, CmbMEsp, ArredMEsp
+    int16_t u, u2;              // UEM flags, as Booleans
+    double v() const { return n_v / 100.0; }
+    double c() const { return n_c / 100.0; }
+    double e() const { return n_e / 100.0; }
+    int32_t d() const { return frame::decode_integer(n_d); }
+};
+
+/* The conversion step as the rule states it, independent of the library. */
+double step(const Settings &s, double a, double from, double to, int16_t d) {
+    if (from == 0 || to == 0) return 0.0;
+    double x = a;
+    if (from != to) x = s.base_uem != 0 ? (a / from) * to : (a / to) * from;
+    return frame::arredonda_b(x, d);
+}
+
+/* Source rate, target rate and decimals of a conversion. */
+struct Operands {
+    double from, to;
+    int16_t d;
+};
+
+using Plain = double (*)(const Args &);
+using Model = Operands (*)(const Settings &, const Args &);
+
+struct Conversion {
+    const char *name;
+    Plain plain;
+    Plain proxy;         // null when there is no proxy twin
+    const char *report;  // row of the report twin, or null
+    const char *params;  // the report's parameters: v Valor, c Cambio, e CmbMEsp, u/U flags, d ArredMEsp
+    Model model;
+};
+
+#define PLAIN1(f) [](const Args &a) { return f(a.v()); }
+#define PLAIN3(f) [](const Args &a) { return f(a.v(), a.c(), a.u); }
+#define PLAIN4(f) [](const Args &a) { return f(a.v(), a.c(), a.u, a.d()); }
+#define WORKING(base, alt) [](const Settings &s, const Args &a) { (void)a; return s.working != 0 ? Operands alt : Operands base; }
+#define FIXED(ops) [](const Settings &s, const Args &a) { (void)s; (void)a; return Operands ops; }
+
+const Conversion kConversions[] = {
+    {"ConverteMOrigMEsp", [](const Args &a) { return ConverteMOrigMEsp(a.v(), a.c(), a.u, a.e(), a.u2, a.d()); },
+     [](const Args &a) { return CRUFLPROXY_ConverteMOrigMEsp(a.v(), a.c(), a.u, a.e(), a.u2, a.d()); },
+     "CRWConverteMOrigMEsp", "vcueUd", FIXED(({a.c(), a.e(), low16(a.d())}))},
+    {"ConverteMOrigMBase", PLAIN3(ConverteMOrigMBase), PLAIN3(CRUFLPROXY_ConverteMOrigMBase), "CRWConverteMOrigMBase",
+     "vcu", FIXED(({a.c(), s.base_rate, s.base_casas}))},
+    {"ConverteMOrigMBasePrecUnit", PLAIN3(ConverteMOrigMBasePrecUnit), nullptr, nullptr, "",
+     FIXED(({a.c(), s.base_rate, s.base_pu}))},
+    {"ConverteMOrigMAlt", PLAIN3(ConverteMOrigMAlt), PLAIN3(CRUFLPROXY_ConverteMOrigMAlt), "CRWConverteMOrigMAlt",
+     "vcu", FIXED(({a.c(), s.alt_rate, s.alt_casas}))},
+    {"ConverteMBaseMEsp", PLAIN4(ConverteMBaseMEsp), PLAIN4(CRUFLPROXY_ConverteMBaseMEsp), "CRWConverteMBaseMEsp",
+     "vcud", FIXED(({s.base_rate, a.c(), low16(a.d())}))},
+    {"ConverteMBaseMAlt", PLAIN1(ConverteMBaseMAlt), PLAIN1(CRUFLPROXY_ConverteMBaseMAlt), "CRWConverteMBaseMAlt",
+     "v", FIXED(({s.base_rate, s.alt_rate, s.alt_casas}))},
+    {"ConverteMAltMBase", PLAIN1(ConverteMAltMBase), PLAIN1(CRUFLPROXY_ConverteMAltMBase), "CRWConverteMAltMBase",
+     "v", FIXED(({s.alt_rate, s.base_rate, s.base_casas}))},
+    {"ConverteIvaMOrigMBase", PLAIN3(ConverteIvaMOrigMBase), nullptr, nullptr, "",
+     FIXED(({a.c(), s.base_rate, s.base_iva}))},
+    {"ConverteIvaMOrigMAlt", PLAIN3(ConverteIvaMOrigMAlt), nullptr, nullptr, "",
+     FIXED(({a.c(), s.alt_rate, s.alt_iva}))},
+    {"ConverteIvaMBaseMEsp", PLAIN4(ConverteIvaMBaseMEsp), nullptr, nullptr, "",
+     FIXED(({s.base_rate, a.c(), low16(a.d())}))},
+    {"ConverteIvaMBaseMAlt", PLAIN1(ConverteIvaMBaseMAlt), PLAIN1(CRUFLPROXY_ConverteIvaMBaseMAlt),
+     "CRWConverteIvaMBaseMAlt", "v", FIXED(({s.base_rate, s.alt_rate, s.alt_iva}))},
+    {"ConverteIvaMAltMBase", PLAIN1(ConverteIvaMAltMBase), nullptr, nullptr, "",
+     FIXED(({s.alt_rate, s.base_rate, s.base_iva}))},
+
+    {"ConverteMOrigMTrb", PLAIN3(ConverteMOrigMTrb), PLAIN3(CRUFLPROXY_ConverteMOrigMTrb), "CRWConverteMOrigMTrb",
+     "vcu", WORKING(({a.c(), s.base_rate, s.base_casas}), ({a.c(), s.alt_rate, s.alt_casas}))},
+    {"ConverteMOrigMTrbPrecUnit", PLAIN3(ConverteMOrigMTrbPrecUnit), nullptr, nullptr, "",
+     WORKING(({a.c(), s.base_rate, s.base_pu}), ({a.c(), s.alt_rate, s.alt_pu}))},
+    {"ConverteMBaseMTrb", PLAIN1(ConverteMBaseMTrb), PLAIN1(CRUFLPROXY_ConverteMBaseMTrb), "CRWConverteMBaseMTrb",
+     "v", WORKING(({s.base_rate, s.base_rate, s.base_casas}), ({s.base_rate, s.alt_rate, s.alt_casas}))},
+    {"ConverteMBaseMTrbPrecUnit", PLAIN1(ConverteMBaseMTrbPrecUnit), PLAIN1(CRUFLPROXY_ConverteMBaseMTrbPrecUnit),
+     "CRWConverteMBaseMTrbPrecUnit", "v",
+     WORKING(({s.base_rate, s.base_rate, s.base_pu}), ({s.base_rate, s.alt_rate, s.alt_pu}))},
+    {"ConverteMAltMTrb", PLAIN1(ConverteMAltMTrb), nullptr, nullptr, "",
+     WORKING(({s.alt_rate, s.base_rate, s.base_casas}), ({s.alt_rate, s.alt_rate, s.alt_casas}))},
+    {"ConverteMTrbMBase", PLAIN1(ConverteMTrbMBase), nullptr, "CRWConverteMTrbMBase", "v",
+     WORKING(({s.base_rate, s.base_rate, s.base_casas}), ({s.alt_rate, s.base_rate, s.base_casas}))},
+    {"ConverteMTrbMAlt", PLAIN1(ConverteMTrbMAlt), nullptr, nullptr, "",
+     WORKING(({s.base_rate, s.alt_rate, s.alt_casas}), ({s.alt_rate, s.alt_rate, s.alt_casas}))},
+    {"ConverteIvaMOrigMTrb", PLAIN3(ConverteIvaMOrigMTrb), PLAIN3(CRUFLPROXY_ConverteIvaMOrigMTrb),
+     "CRWConverteIvaMOrigMTrb", "vcu",
+     WORKING(({a.c(), s.base_rate, s.base_iva}), ({a.c(), s.alt_rate, s.alt_iva}))},
+    {"ConverteIvaMBaseMTrb", PLAIN1(ConverteIvaMBaseMTrb), PLAIN1(CRUFLPROXY_ConverteIvaMBaseMTrb),
+     "CRWConverteIvaMBaseMTrb", "v",
+     WORKING(({s.base_rate, s.base_rate, s.base_iva}), ({s.base_rate, s.alt_rate, s.alt_iva}))},
+    {"ConverteIvaMAltMTrb", PLAIN1(ConverteIvaMAltMTrb), nullptr, nullptr, "",
+     WORKING(({s.alt_rate, s.base_rate, s.base_iva}), ({s.alt_rate, s.alt_rate, s.alt_iva}))},
+    {"ConverteIvaMTrbMBase", PLAIN1(ConverteIvaMTrbMBase), nullptr, nullptr, "",
+     WORKING(({s.base_rate, s.base_rate, s.base_iva}), ({s.alt_rate, s.base_rate, s.base_iva}))},
+    {"ConverteIvaMTrbMAlt", PLAIN1(ConverteIvaMTrbMAlt), nullptr, nullptr, "",
+     WORKING(({s.base_rate, s.alt_rate, s.alt_iva}), ({s.alt_rate, s.alt_rate, s.alt_iva}))},
+};
+
+/* A text as a set-up export keeps it: cut at its first zero and to 19. */
+std::string kept(const std::string &text) { return std::string(text.c_str()).substr(0, 19); }
+
+/* A caller's text exactly as long as it is, for the library to read. */
+std::unique_ptr<char[]> exact(const std::string &text) {
+    std::unique_ptr<char[]> p(new char[text.size() + 1]);
+    std::memcpy(p.get(), text.data(), text.size());
+    p[text.size()] = 0;
+    return p;
+}
+
+/* The first set-up of an input also sets the unit-price decimals, which
+   InicializaMoedas leaves as an earlier input set them. */
+void set_up(Input &in, Settings &s, bool first = false) {
+    const std::string base = in.text(), alt = in.text();
+    const auto base_text = exact(base), alt_text = exact(alt);
+    const int32_t base_uem = in.integer(), base_casas = in.integer(), base_iva = in.integer();
+    const int32_t alt_uem = in.integer(), alt_casas = in.integer(), alt_iva = in.integer();
+    const double base_rate = in.number(), alt_rate = in.number();
+    const uint8_t which = first ? 1 + in.u8() % 2 : in.u8() % 3;
+    char *texto = nullptr;
+    if (which == 0) {
+        texto = InicializaMoedas(base_text.get(), base_uem, base_rate, base_casas, base_iva, alt_text.get(), alt_uem,
+                                 alt_rate, alt_casas, alt_iva);
+        s.texto = "Valores em";
+    } else {
+        const int32_t pu_base = in.integer(), pu_alt = in.integer();
+        s.base_pu = low16(pu_base);
+        s.alt_pu = low16(pu_alt);
+        if (which == 1) {
+            texto = InicializaMoedasExt(base_text.get(), base_uem, base_rate, base_casas, base_iva, alt_text.get(),
+                                        alt_uem, alt_rate, alt_casas, alt_iva, pu_base, pu_alt);
+            s.texto = "Valores em";
+        } else {
+            const std::string t = in.text();
+            texto = InicializaMoedasExt2(base_text.get(), base_uem, base_rate, base_casas, base_iva, alt_text.get(),
+                                         alt_uem, alt_rate, alt_casas, alt_iva, pu_base, pu_alt, exact(t).get());
+            s.texto = kept(t);
+        }
+    }
+    FUZZ_CHECK(texto != nullptr && std::string(texto) == s.texto);
+    s.base_name = kept(base), s.alt_name = kept(alt);
+    s.base_uem = low16(base_uem);
+    s.base_rate = base_rate, s.alt_rate = alt_rate;
+    s.base_casas = low16(base_casas), s.base_iva = low16(base_iva);
+    s.alt_casas = low16(alt_casas), s.alt_iva = low16(alt_iva);
+    s.working = 0;
+}
+
+Args arguments(Input &in) {
+    Args a{};
+    a.n_v = in.number() * 100.0;
+    a.n_c = in.flip() ? in.number() * 100.0 : (in.flip() ? 0.0 : 100.0);
+    a.n_e = in.flip() ? in.number() * 100.0 : a.n_c;
+    a.n_d = static_cast<double>(in.integer()) * 100.0 + (in.flip() ? 50.0 : 0.0);
+    a.u = static_cast<int16_t>(in.u16());
+    a.u2 = static_cast<int16_t>(in.u16());
+    return a;
+}
+
+double through_report(const char *name, const char *params, const Args &a) {
+    std::vector<Param> ps;
+    for (const char *p = params; *p != 0; ++p) {
+        Param x;
+        switch (*p) {
+        case 'v': x.number = a.n_v; break;
+        case 'c': x.number = a.n_c; break;
+        case 'e': x.number = a.n_e; break;
+        case 'd': x.number = a.n_d; break;
+        case 'u': x.kind = Param::Kind::Boolean, x.flag = a.u; break;
+        case 'U': x.kind = Param::Kind::Boolean, x.flag = a.u2; break;
+        }
+        ps.push_back(x);
+    }
+    const fuzz::Outcome out = fuzz::call(fuzz::row(name).function, ps, false);
+    FUZZ_CHECK(out.error == frame::kOk && !out.untouched);
+    return out.number;
+}
+
+void convert(Input &in, const Settings &s) {
+    const Conversion &c = kConversions[in.u8() % std::size(kConversions)];
+    const Args a = arguments(in);
+    const double plain = c.plain(a);
+    const Operands o = c.model(s, a);
+    FUZZ_CHECK(same(plain, step(s, a.v(), o.from, o.to, o.d)));
+    if (c.proxy != nullptr) FUZZ_CHECK(same(c.proxy(a), plain));
+    if (c.report != nullptr) FUZZ_CHECK(same(through_report(c.report, c.params, a), plain * 100.0));
+}
+
+std::string text_of(const char *name) {
+    const fuzz::Outcome out = fuzz::call(fuzz::row(name).function, {}, true);
+    FUZZ_CHECK(out.error == frame::kOk);
+    return out.text;
+}
+
+/* Appends into a buffer exactly as large as the proxy layer must make it. */
+std::string append(char *(UF_STDCALL *proxy)(char *), const std::string &before) {
+    std::unique_ptr<char[]> buffer(new char[before.size() + 20]);
+    std::memcpy(buffer.get(), before.c_str(), before.size() + 1);
+    FUZZ_CHECK(proxy(buffer.get()) == buffer.get());
+    return buffer.get();
+}
+
+void names(Input &in, const Settings &s) {
+    const std::string working = s.working != 0 ? s.alt_name : s.base_name;
+    const std::string caption = s.texto + " " + working;
+    FUZZ_CHECK(text_of("CRWNomeMoedaBase") == s.base_name);
+    FUZZ_CHECK(text_of("CRWNomeMoedaAlt") == s.alt_name);
+    FUZZ_CHECK(text_of("CRWNomeMoedaTrbSimples") == working);
+    FUZZ_CHECK(text_of("CRWNomeMoedaTrb") == caption);
+
+    std::string before = in.text();
+    before = before.c_str();
+    FUZZ_CHECK(append(CRUFLPROXY_NomeMoedaBase, before) == before + s.base_name);
+    FUZZ_CHECK(append(CRUFLPROXY_NomeMoedaAlt, before) == before + s.alt_name);
+    FUZZ_CHECK(append(CRUFLPROXY_NomeMoedaTrbSimples, before) == before + working);
+    std::unique_ptr<char[]> buffer(new char[40]);
+    std::memset(buffer.get(), 'x', 40);
+    buffer[39] = 0;
+    FUZZ_CHECK(CRUFLPROXY_NomeMoedaTrb(buffer.get()) == buffer.get() && buffer.get() == caption);
+}
+
+double number_of(const char *name) {
+    const fuzz::Outcome out = fuzz::call(fuzz::row(name).function, {}, false);
+    FUZZ_CHECK(out.error == frame::kOk && !out.untouched);
+    return out.number;
+}
+
+void decimals(const Settings &s) {
+    const bool alt = s.working != 0;
+    FUZZ_CHECK(CasasDecimaisPrecUnitMBase() == s.base_pu);
+    FUZZ_CHECK(CasasDecimaisPrecUnitMAlt() == s.alt_pu);
+    const int32_t pu = static_cast<uint16_t>(alt ? s.alt_pu : s.base_pu);
+    FUZZ_CHECK(CasasDecimaisPrecUnitMTrab() == pu && CRUFLPROXY_CasasDecimaisPrecUnitMTrab() == pu);
+    FUZZ_CHECK(CRUFLPROXY_CasasDecimaisPrecUnitMAlt() == s.alt_pu);
+    FUZZ_CHECK(number_of("CRWCasasDecimaisMBase") == s.base_casas * 100.0);
+    FUZZ_CHECK(number_of("CRWCasasDecimaisMAlt") == s.alt_casas * 100.0);
+    FUZZ_CHECK(number_of("CRWCasasDecimaisMTrab") == (alt ? s.alt_casas : s.base_casas) * 100.0);
+    FUZZ_CHECK(number_of("CRWCasasDecimaisPrecUnitMBase") == s.base_pu * 100.0);
+    FUZZ_CHECK(number_of("CRWCasasDecimaisPrecUnitMAlt") == s.alt_pu * 100.0);
+    FUZZ_CHECK(number_of("CRWCasasDecimaisPrecUnitMTrab") == (alt ? s.alt_pu : s.base_pu) * 100.0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
+    Input in(data, size);
+    Settings s;  // the settings persist between inputs: start every one afresh
+    set_up(in, s, true);
+    for (int ops = 0; ops < 48 && !in.empty(); ++ops) {
+        switch (in.u8() % 8) {
+        case 0: set_up(in, s); break;
+        case 1: {
+            const int32_t flag = in.integer();
+            FUZZ_CHECK(SetMoedaVisualizacao(flag) == low16(flag));
+            s.working = low16(flag);
+            break;
+        }
+        case 2: {
+            const int32_t now = TrocaMoedaVisualizacao();
+            FUZZ_CHECK(now == (s.working == 0 ? 1 : 0));
+            s.working = static_cast<int16_t>(now);
+            break;
+        }
+        case 3: names(in, s); break;
+        case 4: decimals(s); break;
+        default: convert(in, s); break;
+        }
+    }
+    return 0;
+}
