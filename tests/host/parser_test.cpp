@@ -89,6 +89,19 @@ TEST(Parser, ErrorsSayWhatAndWhere) {
     for (const Case &c : cases) EXPECT_EQ(render(c.line), c.expected) << c.line;
 }
 
+std::string nested(int calls, bool closed) {
+    std::string line;
+    for (int i = 0; i < calls; ++i) line += "F(";
+    if (closed) line += "1" + std::string(calls, ')');
+    return line;
+}
+
+TEST(Parser, NestingIsBounded) {
+    EXPECT_EQ(render(nested(64, true)), nested(64, true));
+    EXPECT_EQ(render(nested(65, true)), "error at 131: calls nested more than 64 deep");
+    EXPECT_EQ(render(nested(10000, false)), "error at 131: calls nested more than 64 deep");
+}
+
 TEST(Parser, StringsBecomeWindows1252WhileParsing) {
     const auto parsed = ufhost::parse_line("F(\"c\xC3\xAAntimos \xE2\x82\xAC\")");
     const Statement &s = std::get<Statement>(parsed);

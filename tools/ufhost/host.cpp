@@ -289,7 +289,7 @@ bool Host::call_report(const Target &t, const Expression &e, const std::vector<V
     // Fewer arguments than parameters is no error of the host's: the
     // engine hands the list over as it is, and the library answers 6.
     std::vector<UFParameterElement> elements(args.size());
-    std::memset(elements.data(), kEngineFill, elements.size() * sizeof(UFParameterElement));
+    if (!elements.empty()) std::memset(elements.data(), kEngineFill, elements.size() * sizeof(UFParameterElement));
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Value &v = args[i];
         UFParameterElement &el = elements[i];

@@ -216,6 +216,7 @@ private:
     bool expression(Expression &e, SyntaxError &error) {
         const Token &t = peek();
         e.offset = t.offset;
+        if (depth_ > kMaxDepth) return fail(error, t, cat("calls nested more than ", kMaxDepth, " deep"));
         switch (t.kind) {
         case Token::Kind::Number:
             e.kind = Expression::Kind::Number;
@@ -261,6 +262,7 @@ private:
             take();
             return true;
         }
+        const Nesting nesting(depth_);
         for (;;) {
             Expression argument;
             if (!expression(argument, error)) return false;
@@ -292,8 +294,18 @@ private:
         return false;
     }
 
+    /* Parsing and evaluating recurse once per level of calls: a bound
+       keeps a hostile line from exhausting the stack. */
+    static constexpr int kMaxDepth = 64;
+    struct Nesting {
+        explicit Nesting(int &d) : depth(++d) {}
+        ~Nesting() { --depth; }
+        int &depth;
+    };
+
     std::vector<Token> tokens_;
     std::size_t next_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace
