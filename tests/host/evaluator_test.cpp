@@ -39,7 +39,7 @@ TEST(Evaluator, PrintsResultsAsTheLibrariesDeliverThem) {
           "# a comment", ""},
          "3\nArredondado" + std::string(25, ' ') + "19.990000000000002\n-3\n", ""},
         // Windows-1252 in both directions: the cents name goes in, the
-        // library's own "milhão" comes out.
+        // library's own "milh\xE3o" (a-tilde) comes out.
         {{"CRWParaExtenso(2345.67, \"euros\", \"c\xC3\xAAntimos\")", "CRWParaExtenso(1000000, \"escudos\", \"centavos\")"},
          "Dois mil, trezentos e quarenta e cinco euros e sessenta e sete c\xC3\xAAntimos.\nUm milh\xC3\xA3o de escudos.\n", ""},
         {{"CRWParaTexto(CRWArredonda(123.456, 0))", "CRWCodBarrasEAN13(\"590123412345\")"}, "123\nz<*kl#$o=bcdefh<\n", ""},
