@@ -140,12 +140,14 @@ const Reading kReadings[] = {
     {nullptr, CRUFLPROXY_ValorIva4, "CRWValorIva4"},
 };
 
+double value(const Reading &r, int32_t h) { return r.plain != nullptr ? r.plain(h) : r.proxy(h); }
+
 /* The value of a reading, the same on every path that offers it. */
 double read(const Reading &r, int32_t h) {
-    const double value = r.plain != nullptr ? r.plain(h) : r.proxy(h);
-    if (r.proxy != nullptr) FUZZ_CHECK(same(r.proxy(h), value));
-    if (r.row != nullptr) FUZZ_CHECK(same(report_value(r.row, h), value * 100.0));
-    return value;
+    const double v = value(r, h);
+    if (r.proxy != nullptr) FUZZ_CHECK(same(r.proxy(h), v));
+    if (r.row != nullptr) FUZZ_CHECK(same(report_value(r.row, h), v * 100.0));
+    return v;
 }
 
 /* ---- the host application's records ---- */
@@ -197,7 +199,7 @@ LastLine last_line(int32_t h) {
 /* Everything a record shows, for telling that it did not change. */
 std::vector<uint64_t> snapshot(int32_t h) {
     std::vector<uint64_t> out;
-    for (const Reading &r : kReadings) out.push_back(std::bit_cast<uint64_t>(read(r, h)));
+    for (const Reading &r : kReadings) out.push_back(std::bit_cast<uint64_t>(value(r, h)));
     for (int32_t t = 9; t <= 30; ++t) {
         out.push_back(std::bit_cast<uint64_t>(TotalIvaArtigos(h, t)));
         out.push_back(std::bit_cast<uint64_t>(CRUFLPROXY_MovimentoTipoArtigo1(h, t)));
