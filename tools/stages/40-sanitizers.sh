@@ -40,5 +40,7 @@ start=$SECONDS
 configure "$tsan" "$common -fsanitize=thread" -DUF_BUILD_FUZZ=OFF
 cmake --build "$tsan" -j "$jobs" --target stress_tests
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-ctest --test-dir "$tsan" --output-on-failure -R '^stress' --timeout 600
+# Without address randomisation: ThreadSanitizer's fixed shadow layout does
+# not fit the wider mmap randomisation of newer kernels.
+setarch "$(uname -m)" -R ctest --test-dir "$tsan" --output-on-failure -R '^stress' --timeout 600
 echo "--- ThreadSanitizer passed in $((SECONDS - start)) s"
