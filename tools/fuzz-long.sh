@@ -21,9 +21,9 @@ log=$build/runs.tsv
 
 totals() {
   [ -f "$log" ] || { echo "no runs yet"; return; }
+  printf "%-24s %8s %12s %5s %8s\n" target seconds executions runs findings
   awk -F'\t' '{ s[$2] += $3; e[$2] += $4; if ($5 != "ok") f[$2]++; n[$2]++ }
-    END { printf "%-24s %8s %12s %5s %8s\n", "target", "seconds", "executions", "runs", "findings";
-          for (t in s) printf "%-24s %8d %12d %5d %8d\n", t, s[t], e[t], n[t], f[t] }' "$log" | sort
+    END { for (t in s) printf "%-24s %8d %12d %5d %8d\n", t, s[t], e[t], n[t], f[t] }' "$log" | sort
 }
 
 seconds=60
