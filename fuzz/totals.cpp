@@ -317,7 +317,9 @@ private:
             break;
         }
         case 3: {
-            const int32_t n = in.flip() ? m.last_line_number + 1 : in.integer();
+            // The next number, wrapping as the engine's 32-bit count would.
+            const int32_t next = static_cast<int32_t>(static_cast<uint32_t>(m.last_line_number) + 1u);
+            const int32_t n = in.flip() ? next : in.integer();
             std::vector<Param> params = line_params(m, type, rate, price, d1, d2, d3, quantity, expenses);
             params.push_back(number(static_cast<double>(n) * 100.0));
             const fuzz::Outcome out = report("CRWInsereLinhaDoc", params);
