@@ -5,10 +5,12 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "frame/frame.h"
@@ -121,6 +123,36 @@ void BM_InsereLinha_Taxas(benchmark::State &state) {
     LibertaTotais(h);
 }
 BENCHMARK(BM_InsereLinha_Taxas)->Arg(4)->Arg(100)->Arg(1000)->Arg(10000);
+
+/* Creating brackets: n distinct rates arriving in ascending, descending or
+   scattered order, one line each, into a fresh document.  Reported per
+   bracket created, so the cost of the n-th bracket shows as n grows. */
+enum class Ordem { Ascendente, Descendente, Aleatoria };
+
+template <Ordem O>
+void BM_CriaEscaloes(benchmark::State &state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<double> taxas(n);
+    for (std::size_t i = 0; i < n; ++i) taxas[i] = 0.01 * static_cast<double>(O == Ordem::Descendente ? n - i : i);
+    if (O == Ordem::Aleatoria) {
+        uint64_t x = 88172645463325252u;  // xorshift: the same order in every run
+        for (std::size_t i = n - 1; i > 0; --i) {
+            x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+            std::swap(taxas[i], taxas[x % (i + 1)]);
+        }
+    }
+    for (auto _ : state) {
+        const int32_t h = documento();
+        for (std::size_t i = 0; i < n; ++i) InsereLinha(h, 10, taxas[i], 1.0, 0, 1, "", 0);
+        state.PauseTiming();
+        LibertaTotais(h);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+}
+BENCHMARK(BM_CriaEscaloes<Ordem::Ascendente>)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CriaEscaloes<Ordem::Descendente>)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CriaEscaloes<Ordem::Aleatoria>)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 /* ---- one invoice: report functions against plain exports ---- */
 
