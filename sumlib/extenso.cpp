@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "frame/float_bits.h"
 #include "frame/rounding.h"
 
 namespace sumlib {
@@ -132,13 +132,13 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
     if (moeda_dec == nullptr) moeda_dec = "";
 
     double inteira;
-    const double fraccao = std::modf(valor, &inteira);
-    const double centimos = std::floor(fraccao * 100 + 0.5);
-    const double b = std::floor(inteira / 1e9);
+    const double fraccao = frame::modf_bits(valor, inteira);
+    const double centimos = frame::floor_bits(fraccao * 100 + 0.5);
+    const double b = frame::floor_bits(inteira / 1e9);
     double r = inteira - b * 1e9;
-    const double m = std::floor(r / 1e6);
+    const double m = frame::floor_bits(r / 1e6);
     r = r - m * 1e6;
-    const double k = std::floor(r / 1000);
+    const double k = frame::floor_bits(r / 1000);
     const double u = r - k * 1000;
 
     // The number words: at most four groups of 33 characters with their

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "frame/rounding.h"
 
@@ -14,12 +18,28 @@ using frame::arredonda_b;
 
 uint64_t bits(double d) { return std::bit_cast<uint64_t>(d); }
 
-/* The routine as written out, calling pow() twice per rounding. */
+/* A correctly rounded power of ten, from the C library's decimal
+   conversion (glibc's strtod rounds correctly). */
+double ten_to(int d) {
+    static const std::vector<double> powers = [] {
+        std::vector<double> v;
+        for (int i = -500; i <= 500; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "1e%d", i);
+            v.push_back(std::strtod(text, nullptr));
+        }
+        return v;
+    }();
+    return powers[static_cast<std::size_t>(std::clamp(d, -500, 500) + 500)];
+}
+
+/* The routine as written out, with a correctly rounded power function
+   called twice per rounding. */
 template <bool B>
 double literal(double x, int16_t d) {
     const double s = x < 0 ? -1.0 : 1.0;
-    const double c = std::pow(10.0, -static_cast<double>(d));
-    const double p = std::pow(10.0, static_cast<double>(d));
+    const double c = ten_to(-d);
+    const double p = ten_to(d);
     const double v = p * std::fabs(x) + 0.5;
     const double f = std::floor(v);
     double e;
@@ -58,6 +78,10 @@ TEST(Rounding, TableOfBothVariants) {
         EXPECT_EQ(bits(arredonda_a(c.x, c.d)), bits(c.a));
         EXPECT_EQ(bits(arredonda_b(c.x, c.d)), bits(c.b));
     }
+    // 10^23 lies exactly between two doubles; the even one is below it, so
+    // 99.5 * 10^23 + 0.5 falls just short of the next whole number.
+    EXPECT_EQ(bits(arredonda_a(99.5, 23)), bits(99.49999999999999));
+    EXPECT_EQ(bits(arredonda_b(99.5, 23)), bits(99.49999999999999));
     // Scaling back multiplies by 10^-d: 1999 * 0.01, not 1999 / 100.
     EXPECT_EQ(bits(arredonda_a(19.99, 2)), bits(19.990000000000002));
     EXPECT_NE(bits(arredonda_a(19.99, 2)), bits(19.99));
@@ -92,8 +116,8 @@ TEST(Rounding, OverflowingPowersGiveSoundResults) {
     }
 }
 
-/* Every number of decimals, and a spread of values, against pow() called
-   twice: bit for bit wherever the formula gives a finite answer. */
+/* Every number of decimals, and a spread of values, against the power function
+   called twice: bit for bit wherever the formula gives a finite answer. */
 TEST(Rounding, TableOfPowersMatchesPowForEveryDecimals) {
     const double xs[] = {0.0,     -0.0,      0.5,    1.005,  -2.675, 123456.789, 1e-300,
                          4.9e-324, 1e15 + 0.5, 3.14159, -1e22,  0.1,    999999999999.99};
@@ -113,9 +137,29 @@ TEST(Rounding, TableOfPowersMatchesPowForEveryDecimals) {
     EXPECT_GT(compared, 15000L);  // every d where 10^d and 10^-d are finite
 }
 
-TEST(Rounding, PowersTableIsThePlatformPow) {
-    for (int d = -frame::kPow10Span - 5; d <= frame::kPow10Span + 5; ++d)
-        ASSERT_EQ(bits(frame::pow10(d)), bits(std::pow(10.0, static_cast<double>(d)))) << d;
+/* The bit-level floor, trunc and modf agree with the C library's on every
+   kind of double. */
+TEST(FloatBits, AgreeWithTheCLibrary) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double xs[] = {0.0,  -0.0,   0.5,       -0.5,     0.3,      -0.3,       1.0,     -1.0,
+                         2.5,  -2.5,   -3.5,      1.5e-320, -1e-310,  4503599627370495.5, -4503599627370495.5,
+                         4503599627370496.0, 9007199254740993.0, 1e300, -1e300, inf, -inf,
+                         0.9999999999999999, -0.9999999999999999, 123456.789, -987654.321};
+    for (double x : xs) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(bits(frame::floor_bits(x)), bits(std::floor(x)));
+        EXPECT_EQ(bits(frame::trunc_bits(x)), bits(std::trunc(x)));
+        double whole = 0, lib_whole = 0;
+        const double rest = frame::modf_bits(x, whole), lib_rest = std::modf(x, &lib_whole);
+        EXPECT_EQ(bits(whole), bits(lib_whole));
+        EXPECT_EQ(bits(rest), bits(lib_rest));
+        EXPECT_EQ(bits(frame::magnitude(x)), bits(std::fabs(x)));
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(frame::floor_bits(nan)));
+    double whole = 0;
+    EXPECT_TRUE(std::isnan(frame::modf_bits(nan, whole)));
+    EXPECT_TRUE(std::isnan(whole));
 }
 
 }  // namespace
