@@ -1,9 +1,12 @@
 # cmake -DLIBRARY=<.so> -DEXPORTS=<exports.txt> -DNM=<nm> -P check_elf_exports.cmake
 #
-# The dynamic symbols a built library defines must be exactly the C symbols
+# The dynamic symbols a built library defines must be exactly the ELF names
 # of its export list: none missing, none extra.
-include(${CMAKE_CURRENT_LIST_DIR}/uf_library.cmake)
-uf_export_symbols(${EXPORTS} expected)
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/uf_exports.cmake)
+uf_read_exports(${EXPORTS} list)
+set(expected ${list_ELF})
+list(REMOVE_DUPLICATES expected)
 
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE out RESULT_VARIABLE rc)

@@ -1,11 +1,11 @@
 # cmake -DLIBRARY=<dll> -DEXPORTS=<exports.txt> -DOBJDUMP=<objdump> -P check_pe_exports.cmake
 #
 # A built DLL, read back from its export table (objdump -p): exactly the
-# names of its export list under the ordinals of uf_export_table(), every
+# names of its export list under their ordinals, every
 # ordinal named, nothing else; and no import from a MinGW runtime DLL or
 # from anything but the Windows system.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/uf_export_table.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/uf_exports.cmake)
 
 get_filename_component(file ${LIBRARY} NAME)
 if(NOT file MATCHES "^(sumlib|monlib|fxlib)\\.dll$")
@@ -61,10 +61,9 @@ if(base STREQUAL "")
   message(FATAL_ERROR "${LIBRARY}: no export table")
 endif()
 
-uf_export_table(${EXPORTS} table)
+uf_read_exports(${EXPORTS} list)
 set(expected)
-foreach(entry IN LISTS table)
-  uf_export_entry("${entry}" ordinal name bytes symbol)
+foreach(ordinal name IN ZIP_LISTS list_ORDINALS list_NAMES)
   list(APPEND expected "${ordinal} ${name}")
 endforeach()
 

@@ -6,7 +6,7 @@
 # function of a 32-bit Windows object (_Name@bytes): each export's function
 # must be defined so, with the bytes its list gives.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/uf_export_table.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/uf_exports.cmake)
 
 string(REPLACE "|" ";" objects "${OBJECTS}")
 execute_process(COMMAND ${NM} --defined-only ${objects} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
@@ -25,11 +25,10 @@ foreach(line IN LISTS defined)
   list(APPEND symbols ${sym})
 endforeach()
 
-uf_export_table(${EXPORTS} table)
+uf_read_exports(${EXPORTS} list)
 set(problems)
 set(n 0)
-foreach(entry IN LISTS table)
-  uf_export_entry("${entry}" ordinal name bytes symbol)
+foreach(name bytes symbol IN ZIP_LISTS list_NAMES list_BYTES list_SYMBOLS)
   math(EXPR n "${n} + 1")
   if(NOT DEFINED bytes_of_${symbol})
     string(APPEND problems "\n  ${name}: no __stdcall function ${symbol} (_${symbol}@${bytes}) in the objects")

@@ -3,20 +3,26 @@
 # Builds one report-function library from frame/ and <name>/:
 #   <name>_objects  the objects, for tests and benchmarks that reach inside;
 #   <name>          the shared library the report engine loads.
-# ELF builds export exactly the names of <name>/exports.txt through a
-# version script made from that list; Windows builds through a .def file
-# (uf_windows.cmake).
+# Everything about its exports comes from <name>/exports.txt
+# (uf_exports.cmake): ELF builds export exactly its names through a version
+# script, Windows builds through a .def file (uf_windows.cmake), and the
+# tests read the generated <name>_exports.inc.
+include(${CMAKE_CURRENT_LIST_DIR}/uf_exports.cmake)
 if(WIN32 AND NOT CMAKE_SCRIPT_MODE_FILE)
   enable_language(RC)
   include(${CMAKE_CURRENT_LIST_DIR}/uf_windows.cmake)
 endif()
+
+set(UF_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 
 function(uf_add_library name description)
   file(GLOB frame_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/frame/*.cpp)
   file(GLOB own_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
 
   add_library(${name}_objects OBJECT ${frame_sources} ${own_sources})
-  target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include
+                                                    ${UF_GENERATED_DIR})
+  target_compile_definitions(${name}_objects PRIVATE UF_BUILDING_LIBRARY)
   target_link_libraries(${name}_objects PUBLIC uf_settings)
   set_target_properties(${name}_objects PROPERTIES
     POSITION_INDEPENDENT_CODE ON
@@ -30,40 +36,32 @@ function(uf_add_library name description)
   set(export_list ${PROJECT_SOURCE_DIR}/${name}/exports.txt)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${export_list})
   set_target_properties(${name} PROPERTIES UF_EXPORT_LIST ${export_list})
+  uf_read_exports(${export_list} list)
+  uf_write_export_rows(${name} list)
 
   if(WIN32)
-    uf_windows_library(${name} "${description}" ${export_list})
-  endif()
-
-  if(NOT WIN32 AND NOT APPLE)
-    uf_export_symbols(${export_list} symbols)
+    uf_windows_library(${name} "${description}" list)
+  elseif(NOT APPLE)
+    set(symbols ${list_ELF})
+    list(REMOVE_DUPLICATES symbols)
     list(JOIN symbols ";\n    " body)
     set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
-    file(WRITE ${map} "{\n  global:\n    ${body};\n  local: *;\n};\n")
+    uf_write_if_changed(${map} "{\n  global:\n    ${body};\n  local: *;\n};\n")
     target_link_options(${name} PRIVATE
-      -Wl,--version-script=${map} -Wl,-Bsymbolic -Wl,--no-undefined)
+      -Wl,--version-script=${map} -Wl,-Bsymbolic -Wl,--no-undefined
+      # Its per-thread storage keeps a destructor in the thread-exit list,
+      # which must not point into an unloaded library.
+      -Wl,-z,nodelete)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
   endif()
 endfunction()
 
-# The C symbols named by an export list (the fourth column when it is not
-# "-", else the export name), each once.
-function(uf_export_symbols list out)
-  file(STRINGS ${list} lines REGEX "^[^#]")
-  set(symbols)
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
-    list(LENGTH fields n)
-    if(n LESS 4)
-      message(FATAL_ERROR "${list}: malformed line '${line}'")
-    endif()
-    list(GET fields 0 export_name)
-    list(GET fields 3 symbol)
-    if(symbol STREQUAL "-")
-      set(symbol ${export_name})
-    endif()
-    list(APPEND symbols ${symbol})
+# The export list as C++ rows, for every test that needs it:
+#   {"name", ordinal, bytes, "function", "ELF name"},
+function(uf_write_export_rows name prefix)
+  set(rows "/* Made from ${name}/exports.txt at configure time. */\n")
+  foreach(n o b s e IN ZIP_LISTS ${prefix}_NAMES ${prefix}_ORDINALS ${prefix}_BYTES ${prefix}_SYMBOLS ${prefix}_ELF)
+    string(APPEND rows "{\"${n}\", ${o}, ${b}, \"${s}\", \"${e}\"},\n")
   endforeach()
-  list(REMOVE_DUPLICATES symbols)
-  set(${out} ${symbols} PARENT_SCOPE)
+  uf_write_if_changed(${UF_GENERATED_DIR}/${name}_exports.inc "${rows}")
 endfunction()

@@ -4,23 +4,19 @@
 # and fxlib.dll by those names and call their exports by name or by
 # ordinal, so each DLL:
 #   - has no "lib" prefix;
-#   - exports exactly the names of its export list, under the ordinals of
-#     uf_export_table(), from a .def file made from that list;
+#   - exports exactly the names of its export list under their ordinals,
+#     from a .def file made from that list;
 #   - carries a version resource made from the project's one version;
-#   - needs no MinGW runtime DLL: libgcc, libstdc++ and winpthread are
-#     linked in.
-include(${CMAKE_CURRENT_LIST_DIR}/uf_export_table.cmake)
+#   - needs no MinGW runtime DLL: libgcc and libstdc++ are linked in.
 
-# uf_windows_library(<target> <description> <exports.txt>)
-function(uf_windows_library name description export_list)
-  uf_export_table(${export_list} table)
-
+# uf_windows_library(<target> <description> <export-list prefix>)
+function(uf_windows_library name description prefix)
   # On 32-bit x86 a __stdcall function's object symbol carries its argument
   # bytes (_Name@N; the .def names it without the leading underscore).  The
   # export name is whatever the list says, decorated or not.
   set(def "LIBRARY \"${name}.dll\"\nEXPORTS\n")
-  foreach(entry IN LISTS table)
-    uf_export_entry("${entry}" ordinal export_name bytes symbol)
+  foreach(export_name ordinal bytes symbol IN ZIP_LISTS ${prefix}_NAMES ${prefix}_ORDINALS ${prefix}_BYTES
+                                                        ${prefix}_SYMBOLS)
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
       set(symbol "${symbol}@${bytes}")
     endif()
@@ -45,14 +41,4 @@ function(uf_windows_library name description export_list)
     # guessing the decoration is a fault in the list.
     target_link_options(${name} PRIVATE -Wl,--disable-stdcall-fixup)
   endif()
-endfunction()
-
-function(uf_write_if_changed file content)
-  if(EXISTS ${file})
-    file(READ ${file} old)
-    if(old STREQUAL content)
-      return()
-    endif()
-  endif()
-  file(WRITE ${file} "${content}")
 endfunction()

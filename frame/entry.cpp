@@ -9,32 +9,28 @@ namespace frame {
 const char *const kErrorTable[1] = {"no error"};
 }
 
-UF_EXPORT int32_t UF_STDCALL UFInitialize(void) { return 0; }
+using frame::guarded;
 
-UF_EXPORT int32_t UF_STDCALL UFTerminate(void) { return 0; }
+int32_t UFAPI UFInitialize(void) { return 0; }
 
-UF_EXPORT int32_t UF_STDCALL UFGetVersion(void) { return frame::kVersion; }
+int32_t UFAPI UFTerminate(void) { return 0; }
 
-UF_EXPORT const frame::TableHeader *UF_STDCALL UFGetFunctionDefStrings(void) {
-    return frame::kLibraryTables.definitions;
-}
+int32_t UFAPI UFGetVersion(void) { return frame::kVersion; }
 
-UF_EXPORT const frame::TableHeader *UF_STDCALL UFGetFunctionTemplates(void) {
-    return frame::kLibraryTables.templates;
-}
+const UFTableHeader *UFAPI UFGetFunctionDefStrings(void) { return frame::kLibraryTables.definitions; }
 
-UF_EXPORT const frame::TableHeader *UF_STDCALL UFGetFunctionExamples(void) {
-    return frame::kLibraryTables.examples;
-}
+const UFTableHeader *UFAPI UFGetFunctionTemplates(void) { return frame::kLibraryTables.templates; }
 
-UF_EXPORT void UF_STDCALL UFStartJob(uint32_t value) { frame::job_start(value); }
+const UFTableHeader *UFAPI UFGetFunctionExamples(void) { return frame::kLibraryTables.examples; }
 
-UF_EXPORT void UF_STDCALL UFEndJob(uint32_t value) { frame::job_end(value); }
+void UFAPI UFStartJob(uint32_t job) { guarded(frame::job_start, job); }
+
+void UFAPI UFEndJob(uint32_t job) { guarded(frame::job_end, job); }
 
 /* The error table has one entry; any other index gets it too rather than a
    read past the table. */
-UF_EXPORT const char *UF_STDCALL UFErrorRecovery(const void *record, uint32_t /*unused*/) {
+const char *UFAPI UFErrorRecovery(const UFErrorRecord *record, uint32_t /*unused*/) {
     uint16_t index;
-    std::memcpy(&index, static_cast<const unsigned char *>(record) + 2, sizeof index);
+    std::memcpy(&index, reinterpret_cast<const unsigned char *>(record) + 2, sizeof index);
     return frame::kErrorTable[index < std::size(frame::kErrorTable) ? index : 0];
 }

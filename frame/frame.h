@@ -19,22 +19,32 @@
 #include <type_traits>
 #include <utility>
 
-#include "frame/uf_config.h"
+#include "frame/basics.h"
+#include "frame/fp_env.h"
+#include "uf_engine.h"
 
 namespace frame {
 
-using ReportFn = int32_t(UF_STDCALL *)(void *block);
+using ReportFn = UFReportFunction;
 
-constexpr int32_t kOk = 0;
-constexpr int32_t kMissingParameter = 6;
-constexpr uint16_t kTableTag = 6;
-constexpr int32_t kVersion = 256;
+constexpr int32_t kOk = UF_OK;
+constexpr int32_t kMissingParameter = UF_MISSING_PARAMETER;
+constexpr uint16_t kTableTag = UF_TABLE_TAG;
+constexpr int32_t kVersion = UF_VERSION;
 
-/* Byte offsets inside the parameter block and the parameter element. */
-constexpr std::size_t kBlockResult = 2;
-constexpr std::size_t kBlockFirstElement = 26;
-constexpr std::size_t kElementNext = 2;
-constexpr std::size_t kElementValue = 12;
+/* Byte offsets inside the parameter block and the parameter element: the
+   engine's records of uf_engine.h, read here with memcpy because nothing in
+   them is aligned. */
+constexpr std::size_t kBlockResult = UF_BLOCK_RESULT;
+constexpr std::size_t kBlockFirstElement = UF_BLOCK_FIRST_ELEMENT;
+constexpr std::size_t kElementNext = UF_ELEMENT_NEXT;
+constexpr std::size_t kElementValue = UF_ELEMENT_VALUE;
+static_assert(offsetof(UFParameterBlock, result) == kBlockResult);
+static_assert(offsetof(UFParameterBlock, first) == kBlockFirstElement);
+static_assert(offsetof(UFParameterElement, next) == kElementNext);
+static_assert(offsetof(UFParameterElement, value) == kElementValue);
+static_assert(offsetof(UFErrorRecord, error_index) == 2);
+static_assert(offsetof(UFTableHeader, first) == 2, "the entry pointer stands right behind the tag");
 
 inline const void *load_pointer(const void *record, std::size_t offset) {
     const void *p;
@@ -64,8 +74,6 @@ inline int32_t decode_integer(double number) {
     if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
     return static_cast<int32_t>(v);
 }
-
-inline int16_t low16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
 
 /* Parameter kinds: how one element is decoded. */
 struct Amount {  // an amount, rate or other quantity
@@ -99,11 +107,6 @@ struct String {
      const char *          - a text, copied into the engine's buffer;
      TextBuffer<N>         - a text composed in storage of the call;
      void                  - nothing stored. */
-template <std::size_t N>
-struct TextBuffer {
-    char text[N] = {};
-    const char *c_str() const { return text; }
-};
 
 inline void store(void *block, double value) {
     const double n = value * 100.0;
@@ -123,9 +126,11 @@ inline void store(void *block, const TextBuffer<N> &text) {
 }
 
 /* The course of every report function: look up the parameters, return 6
-   before touching anything when one is missing, decode, work, store. */
+   before touching anything when one is missing, decode, work, store; all
+   of it in the default floating-point environment. */
 template <class... Kinds, class Work>
 inline int32_t report(void *block, Work &&work) {
+    DefaultFpEnv env;
     constexpr std::size_t n = sizeof...(Kinds);
     const void *elements[n > 0 ? n : 1] = {};
     if constexpr (n > 0) {
@@ -159,19 +164,8 @@ struct Row {
     bool exported;  // also exported under its name
 };
 
-#pragma pack(push, 1)
-struct TableHeader {
-    uint16_t tag;
-    const void *first;
-};
-#pragma pack(pop)
-static_assert(offsetof(TableHeader, first) == 2, "the entry pointer stands right behind the tag");
-
-struct DefinitionRow {
-    const char *definition;
-    ReportFn function;
-    const void *reserved;
-};
+using TableHeader = UFTableHeader;
+using DefinitionRow = UFDefinitionRow;
 
 template <std::size_t N>
 struct Tables {
@@ -203,6 +197,21 @@ void job_end(uint32_t value);
 extern const char *const kErrorTable[1];
 
 }  // namespace frame
+
+/* The nine entry points, alike in every library.  uf_engine.h gives only
+   their types, since a program that loads two libraries reaches them
+   through each one. */
+extern "C" {
+UFEXTERN int32_t UFAPI UFInitialize(void);
+UFEXTERN int32_t UFAPI UFTerminate(void);
+UFEXTERN int32_t UFAPI UFGetVersion(void);
+UFEXTERN const UFTableHeader *UFAPI UFGetFunctionDefStrings(void);
+UFEXTERN const UFTableHeader *UFAPI UFGetFunctionTemplates(void);
+UFEXTERN const UFTableHeader *UFAPI UFGetFunctionExamples(void);
+UFEXTERN void UFAPI UFStartJob(uint32_t job);
+UFEXTERN void UFAPI UFEndJob(uint32_t job);
+UFEXTERN const char *UFAPI UFErrorRecovery(const UFErrorRecord *record, uint32_t unused);
+}
 
 #define FRAME_TABLES(rows)                                                                   \
     namespace frame {                                                                        \

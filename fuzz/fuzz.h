@@ -1,10 +1,8 @@
 /*
  * What the fuzz targets share: a reader that turns the fuzzer's bytes into
- * values (running dry gives zeros, never an error), hostile doubles, a
- * stand-in for the report engine that builds parameter blocks in storage of
- * exactly the size the engine's records have (so a sanitizer sees any read
- * or write past them), and the check that stops a run on a broken
- * invariant.
+ * values (running dry gives zeros, never an error), hostile doubles, the
+ * report-engine stand-in with its findings turned into invariants, and the
+ * check that stops a run on a broken one.
  */
 #ifndef FUZZ_FUZZ_H
 #define FUZZ_FUZZ_H
@@ -22,8 +20,7 @@
 #include <vector>
 
 #include "frame/frame.h"
-
-UF_EXPORT const frame::TableHeader *UF_STDCALL UFGetFunctionDefStrings(void);
+#include "tools/engine/engine.h"
 
 namespace fuzz {
 
@@ -99,51 +96,32 @@ inline int32_t Input::integer() {
     return i32();
 }
 
-/* ---- A report engine that owns its records to the byte ---- */
+/* ---- the report-engine stand-in, with its findings as invariants ---- */
 
-struct Param {
-    enum class Kind { Number, String, Boolean } kind = Kind::Number;
-    double number = 0;
-    int16_t flag = 0;
-    std::string text;
-};
+using Param = ufengine::Arg;
+using Outcome = ufengine::Outcome;
+using Row = ufengine::Row;
+using ufengine::Type;
 
-struct Outcome {
-    int32_t error = -1;
-    bool untouched = false;  // result slot and text buffer as the engine set them
-    double number = 0;       // the engine Number stored
-    std::string text;        // the text stored
-};
-
-/* The engine's records end where the last field the libraries use ends. */
-constexpr std::size_t kBlockSize = frame::kBlockFirstElement + sizeof(void *);
-constexpr std::size_t kElementSize = frame::kElementValue + sizeof(double);
 /* The longest text a report function delivers is 255 characters. */
 constexpr std::size_t kTextCapacity = 256;
 
-inline void put_pointer(unsigned char *record, std::size_t offset, const void *p) {
-    std::memcpy(record + offset, &p, sizeof p);
+/* Calls fn as the engine would and stops the run when the library did what
+   it may not: write outside the result, touch a parameter, leave a text
+   without its end (an overrun of the buffer, exactly its capacity, the
+   sanitizer sees). */
+inline Outcome call(UFReportFunction fn, const std::vector<Param> &params, bool string_result,
+                    std::size_t text_capacity = kTextCapacity) {
+    ufengine::Call c(params, string_result, text_capacity);
+    const Outcome out = c.outcome(fn(c.block()));
+    FUZZ_CHECK(!out.wrote_outside);
+    FUZZ_CHECK(out.terminated);
+    return out;
 }
 
-/* Calls fn as the engine would and checks what the library may not do:
-   write outside the result slot, touch a parameter, overrun the text
-   buffer (the sanitizer sees that: the buffer is exactly its capacity). */
-Outcome call(frame::ReportFn fn, const std::vector<Param> &params, bool string_result,
-             std::size_t text_capacity = kTextCapacity);
+inline bool returns_string(const Row &r) { return r.result == Type::String; }
 
-/* The parameter kinds a definition string lists, in order. */
-std::vector<Param::Kind> parameter_kinds(const char *definition);
-/* The function name in a definition string. */
-std::string function_name(const char *definition);
-
-/* A row of the function-definition table, as the engine reads it. */
-struct Row {
-    std::string name;
-    frame::ReportFn function;
-    bool returns_string;
-    std::vector<Param::Kind> kinds;
-};
-/* The library's rows, read once through its entry point. */
+/* The library's rows, read once through its entry points. */
 const std::vector<Row> &table();
 /* The row of the named function; stops the run if there is none. */
 const Row &row(const std::string &name);

@@ -16,7 +16,8 @@
 
 #include "frame/rounding.h"
 #include "fuzz/fuzz.h"
-#include "fxlib/exports.h"
+#include "fxlib.h"
+#include "fxlib/report.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ std::string text_of(const char *name) {
     return out.text;
 }
 
-std::string append(char *(UF_STDCALL *proxy)(char *), const std::string &before) {
+std::string append(char *(UFAPI *proxy)(char *), const std::string &before) {
     std::unique_ptr<char[]> buffer(new char[before.size() + 32]);
     std::memcpy(buffer.get(), before.c_str(), before.size() + 1);
     FUZZ_CHECK(proxy(buffer.get()) == buffer.get());

@@ -16,7 +16,8 @@
 
 #include "frame/rounding.h"
 #include "fuzz/fuzz.h"
-#include "monlib/exports.h"
+#include "monlib.h"
+#include "monlib/report.h"
 
 namespace {
 
@@ -202,8 +203,8 @@ double through_report(const char *name, const char *params, const Args &a) {
         case 'c': x.number = a.n_c; break;
         case 'e': x.number = a.n_e; break;
         case 'd': x.number = a.n_d; break;
-        case 'u': x.kind = Param::Kind::Boolean, x.flag = a.u; break;
-        case 'U': x.kind = Param::Kind::Boolean, x.flag = a.u2; break;
+        case 'u': x.kind = fuzz::Type::Boolean, x.flag = a.u; break;
+        case 'U': x.kind = fuzz::Type::Boolean, x.flag = a.u2; break;
         }
         ps.push_back(x);
     }
@@ -229,7 +230,7 @@ std::string text_of(const char *name) {
 }
 
 /* Appends into a buffer exactly as large as the proxy layer must make it. */
-std::string append(char *(UF_STDCALL *proxy)(char *), const std::string &before) {
+std::string append(char *(UFAPI *proxy)(char *), const std::string &before) {
     std::unique_ptr<char[]> buffer(new char[before.size() + 20]);
     std::memcpy(buffer.get(), before.c_str(), before.size() + 1);
     FUZZ_CHECK(proxy(buffer.get()) == buffer.get());

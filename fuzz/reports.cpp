@@ -59,13 +59,13 @@ private:
         return in.number();
     }
 
-    fuzz::Param param(fuzz::Input &in, fuzz::Param::Kind kind) {
+    fuzz::Param param(fuzz::Input &in, fuzz::Type kind) {
         fuzz::Param p;
         p.kind = kind;
         switch (kind) {
-        case fuzz::Param::Kind::Number: p.number = number(in); break;
-        case fuzz::Param::Kind::Boolean: p.flag = static_cast<int16_t>(in.u16()); break;
-        case fuzz::Param::Kind::String: p.text = in.text(); break;
+        case fuzz::Type::Number: p.number = number(in); break;
+        case fuzz::Type::Boolean: p.flag = static_cast<int16_t>(in.u16()); break;
+        case fuzz::Type::String: p.text = in.text(); break;
         }
         return p;
     }
@@ -73,22 +73,22 @@ private:
     void one_call(fuzz::Input &in) {
         const auto &rows = table();
         const Row &row = rows[in.u16() % rows.size()];
-        const std::size_t needed = row.kinds.size();
+        const std::size_t needed = row.parameters.size();
         const uint8_t c = in.u8();
         const std::size_t count = (c & 0x80) != 0 ? c % (needed + 4) : needed;
         std::vector<fuzz::Param> params;
         for (std::size_t i = 0; i < count; ++i) {
-            const auto kind = i < needed ? row.kinds[i] : static_cast<fuzz::Param::Kind>(in.u8() % 3);
+            const auto kind = i < needed ? row.parameters[i] : static_cast<fuzz::Type>(in.u8() % 3);
             params.push_back(param(in, kind));
         }
 
-        const fuzz::Outcome out = fuzz::call(row.function, params, row.returns_string);
+        const fuzz::Outcome out = fuzz::call(row.function, params, fuzz::returns_string(row));
         FUZZ_CHECK(out.error == frame::kOk || out.error == frame::kMissingParameter);
         if (count >= needed) FUZZ_CHECK(out.error == frame::kOk);
         if (out.error == frame::kMissingParameter) FUZZ_CHECK(out.untouched);
         if (out.error != frame::kOk) return;
 
-        if (!row.returns_string && !out.untouched) {
+        if (!fuzz::returns_string(row) && !out.untouched) {
             recent_[next_recent_++ % recent_.size()] = out.number;
         }
         track(row, params, out);

@@ -18,11 +18,11 @@
 #include "frame/rounding.h"
 #include "fuzz/fuzz.h"
 
-UF_EXPORT int32_t UF_STDCALL extenso(double valor, const char *moeda_int, const char *moeda_dec, char *out);
-UF_EXPORT const char *UF_STDCALL CRUFLPROXY_ParaExtenso(double valor, const char *moeda_int, const char *moeda_dec);
-UF_EXPORT void UF_STDCALL EAN13(const char *codigo, char *out);  // exported as _EAN13@8
-UF_EXPORT int32_t UF_STDCALL EAN_Left(int32_t primeiro, int32_t posicao);  // exported as _EAN_Left@8
-UF_EXPORT const char *UF_STDCALL CRUFLPROXY_CodBarrasEAN13(const char *codigo);
+extern "C" int32_t UFAPI extenso(double valor, const char *moeda_int, const char *moeda_dec, char *out);
+extern "C" const char *UFAPI CRUFLPROXY_ParaExtenso(double valor, const char *moeda_int, const char *moeda_dec);
+extern "C" void UFAPI EAN13(const char *codigo, char *out);  // exported as _EAN13@8
+extern "C" int32_t UFAPI EAN_Left(int32_t primeiro, int32_t posicao);  // exported as _EAN_Left@8
+extern "C" const char *UFAPI CRUFLPROXY_CodBarrasEAN13(const char *codigo);
 
 namespace {
 
@@ -64,7 +64,7 @@ void amount_in_words(Input &in) {
 
     Param p1, p2, p3;
     p1.number = number;
-    p2.kind = p3.kind = Param::Kind::String;
+    p2.kind = p3.kind = fuzz::Type::String;
     p2.text = whole, p3.text = cents;
     const fuzz::Outcome report = fuzz::call(fuzz::row("CRWParaExtenso").function, {p1, p2, p3}, true, kWordsBuffer);
     FUZZ_CHECK(report.error == frame::kOk && report.text == held);
@@ -110,7 +110,7 @@ void bar_code(Input &in) {
     const char *proxy = CRUFLPROXY_CodBarrasEAN13(code_text.get());
     FUZZ_CHECK(proxy != nullptr && text == proxy);
     Param p;
-    p.kind = Param::Kind::String;
+    p.kind = fuzz::Type::String;
     p.text = code;
     const fuzz::Outcome report = fuzz::call(fuzz::row("CRWCodBarrasEAN13").function, {p}, true, kBarCodeBuffer);
     FUZZ_CHECK(report.error == frame::kOk && report.text == text);

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "fuzz/fuzz.h"
-#include "sumlib/totais_exports.h"
+#include "sumlib.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ double report_value(const char *name, int32_t h) {
 
 /* ---- every reading, on every path that offers it ---- */
 
-using Reader = double(UF_STDCALL *)(int32_t);
+using Reader = double(UFAPI *)(int32_t);
 
 struct Reading {
     Reader plain;       // null when there is no plain export

@@ -31,12 +31,12 @@ Cambios actuais(const Divisas &d) { return {d.CambioMBaseAct, d.CambioMAltAct}; 
 double entre(const Divisas &d, double valor, Cambios c, Moeda de, Moeda para, int16_t tipo) {
     const int16_t n = casas(d, para, tipo);
     if (de == para) return frame::arredonda_b(valor, n);
-    return passo(d, valor, c[de], c[para], n);
+    return converte(d, valor, c[de], c[para], n);
 }
 
 }  // namespace
 
-double passo(const Divisas &d, double valor, double origem, double destino, int16_t casas) {
+double converte(const Divisas &d, double valor, double origem, double destino, int16_t casas) {
     double x;
     if (origem == 0.0 || destino == 0.0) {
         x = 0.0;
@@ -53,15 +53,15 @@ double passo(const Divisas &d, double valor, double origem, double destino, int1
 /* ---- fixed direction ---- */
 
 double TransfMOrigMBase(const Divisas &d, double Valor, double Cambio, double CambioMBase, int16_t TipoArred) {
-    return passo(d, Valor, Cambio, cambio_base(d, CambioMBase), casas(d, Moeda::Base, TipoArred));
+    return converte(d, Valor, Cambio, cambio_base(d, CambioMBase), casas(d, Moeda::Base, TipoArred));
 }
 
 double TransfMOrigMBaseCmbAct(const Divisas &d, double Valor, double Cambio, int16_t TipoArred) {
-    return passo(d, Valor, Cambio, d.CambioMBaseAct, casas(d, Moeda::Base, TipoArred));
+    return converte(d, Valor, Cambio, d.CambioMBaseAct, casas(d, Moeda::Base, TipoArred));
 }
 
 double TransfMOrigMAlt(const Divisas &d, double Valor, double Cambio, double CambioMAlt, int16_t TipoArred) {
-    return passo(d, Valor, Cambio, cambio_alt(d, CambioMAlt), casas(d, Moeda::Alt, TipoArred));
+    return converte(d, Valor, Cambio, cambio_alt(d, CambioMAlt), casas(d, Moeda::Alt, TipoArred));
 }
 
 double TransfMBaseMAlt(const Divisas &d, double Valor, double CambioMBase, double CambioMAlt, int16_t TipoArred) {
@@ -81,11 +81,11 @@ double TransfMMAltMBaseCmbAct(const Divisas &d, double Valor, int16_t TipoArred)
 }
 
 double TransfMOrigMEsp(const Divisas &d, double Valor, double CmbMOrig, double CmbMEsp, int16_t ArredMEsp) {
-    return passo(d, Valor, CmbMOrig, CmbMEsp, ArredMEsp);
+    return converte(d, Valor, CmbMOrig, CmbMEsp, ArredMEsp);
 }
 
 double TransfMBaseMEsp(const Divisas &d, double Valor, double CambioMBase, double Cambio, int16_t ArredMEsp) {
-    return passo(d, Valor, cambio_base(d, CambioMBase), Cambio, ArredMEsp);
+    return converte(d, Valor, cambio_base(d, CambioMBase), Cambio, ArredMEsp);
 }
 
 /* ---- by the working currency ---- */
@@ -93,12 +93,12 @@ double TransfMBaseMEsp(const Divisas &d, double Valor, double CambioMBase, doubl
 double TransfMOrigMTrb(const Divisas &d, double Valor, double Cambio, double CambioMBase, double CambioMAlt,
                        int16_t TipoArred) {
     const Moeda trb = trabalho(d);
-    return passo(d, Valor, Cambio, historicos(d, CambioMBase, CambioMAlt)[trb], casas(d, trb, TipoArred));
+    return converte(d, Valor, Cambio, historicos(d, CambioMBase, CambioMAlt)[trb], casas(d, trb, TipoArred));
 }
 
 double TransfMOrigMTrbCmbAct(const Divisas &d, double Valor, double Cambio, int16_t TipoArred) {
     const Moeda trb = trabalho(d);
-    return passo(d, Valor, Cambio, actuais(d)[trb], casas(d, trb, TipoArred));
+    return converte(d, Valor, Cambio, actuais(d)[trb], casas(d, trb, TipoArred));
 }
 
 double TransfMBaseMTrb(const Divisas &d, double Valor, double CambioMBase, double CambioMAlt, int16_t TipoArred) {
@@ -126,7 +126,7 @@ double TransfMTrbMAlt(const Divisas &d, double Valor, double CambioMBase, double
 double TransfMOrigMStk(const Divisas &d, double Valor, double Cambio, double CambioMBase, double CambioMAlt,
                        int16_t TipoArred) {
     const Moeda stk = stock(d);
-    return passo(d, Valor, Cambio, historicos(d, CambioMBase, CambioMAlt)[stk], casas(d, stk, TipoArred));
+    return converte(d, Valor, Cambio, historicos(d, CambioMBase, CambioMAlt)[stk], casas(d, stk, TipoArred));
 }
 
 double TransfMStkMTrb(const Divisas &d, double Valor, double CambioMBase, double CambioMAlt, int16_t TipoArred) {
@@ -141,7 +141,7 @@ double SeleccionaValorMTrb(const Divisas &d, double ValorMBase, double ValorMAlt
     const Moeda trb = trabalho(d);
     if (d.CambioHistorico != 0) return trb == Moeda::Alt ? ValorMAlt : ValorMBase;
     if (trb == Moeda::Base) return ValorMBase;
-    return passo(d, ValorMBase, d.CambioMBaseAct, d.CambioMAltAct, d.CasasMAlt);
+    return converte(d, ValorMBase, d.CambioMBaseAct, d.CambioMAltAct, d.CasasMAlt);
 }
 
 }  // namespace fxlib

@@ -17,14 +17,14 @@
 
 #include <cstdint>
 
-#include "fxlib/divisas.h"
+#include "fxlib/definicoes.h"
 
 namespace fxlib {
 
 /* The conversion step: a zero rate gives 0, equal rates leave the amount
    as it is, otherwise the record's rate convention converts; the result
    is always rounded. */
-double passo(const Divisas &d, double valor, double origem, double destino, int16_t casas);
+double converte(const Divisas &d, double valor, double origem, double destino, int16_t casas);
 
 /* ---- fixed direction ---- */
 double TransfMOrigMBase(const Divisas &d, double Valor, double Cambio, double CambioMBase, int16_t TipoArred);

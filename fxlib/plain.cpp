@@ -2,16 +2,21 @@
  * The plain exports of the host application: set-up, switches, decimals
  * and conversions over the process-wide divisa settings.
  */
+#include "frame/alias.h"
+#include "frame/basics.h"
+#include "frame/fp_env.h"
+#include "fxlib.h"
 #include "fxlib/conversoes.h"
-#include "fxlib/divisas.h"
-#include "fxlib/exports.h"
+#include "fxlib/definicoes.h"
 
+using frame::guarded;
 using frame::low16;
+using fxlib::com_divisas;
 using fxlib::divisas;
 
-/* ---- settings ---- */
+/* ---- settings: stored as given, nothing computed ---- */
 
-UF_EXPORT int32_t UF_STDCALL InicializaDivisas(const char *NomeMBase, double CambioMBaseAct, int32_t CasasMBase,
+int32_t UFAPI InicializaDivisas(const char *NomeMBase, double CambioMBaseAct, int32_t CasasMBase,
                                                int32_t CasasMBase1, const char *NomeMAlt, double CambioMAltAct,
                                                int32_t CasasMAlt, int32_t CasasMAlt1, int32_t CasasPrecUnitMBase,
                                                int32_t CasasPrecUnitMAlt, const char *TextoExtra,
@@ -23,112 +28,128 @@ UF_EXPORT int32_t UF_STDCALL InicializaDivisas(const char *NomeMBase, double Cam
     return 0;
 }
 
-UF_EXPORT int16_t UF_STDCALL InicializaDivisasStk(int32_t MStkAlt, int32_t CasasOutras) {
+int16_t UFAPI InicializaDivisasStk(int32_t MStkAlt, int32_t CasasOutras) {
     return fxlib::InicializaDivisasStk(divisas, low16(MStkAlt), low16(CasasOutras));
 }
 
-UF_EXPORT int16_t UF_STDCALL SetCambioHistorico(int32_t flag) {
+int16_t UFAPI SetCambioHistorico(int32_t flag) {
     return fxlib::SetCambioHistorico(divisas, low16(flag));
 }
 
-UF_EXPORT int16_t UF_STDCALL SetDivisaVisualizacao(int32_t flag) {
+int16_t UFAPI SetDivisaVisualizacao(int32_t flag) {
     return fxlib::SetDivisaVisualizacao(divisas, low16(flag));
 }
 
-UF_EXPORT int32_t UF_STDCALL TrocaDivisaVisualizacao(void) { return fxlib::TrocaDivisaVisualizacao(divisas); }
+int32_t UFAPI TrocaDivisaVisualizacao(void) { return fxlib::TrocaDivisaVisualizacao(divisas); }
 
-UF_EXPORT int16_t UF_STDCALL NumCasasDecimais(int32_t alt, int32_t TipoArred) {
+int16_t UFAPI NumCasasDecimais(int32_t alt, int32_t TipoArred) {
     return fxlib::casas(divisas, fxlib::moeda(low16(alt)), low16(TipoArred));
 }
 
-UF_EXPORT int16_t UF_STDCALL CasasDecimaisPrecUnitMBase(void) { return divisas.CasasPrecUnitMBase; }
+int16_t UFAPI CasasDecimaisPrecUnitMBase(void) { return divisas.CasasPrecUnitMBase; }
 
-UF_EXPORT int16_t UF_STDCALL CasasDecimaisPrecUnitMAlt(void) { return divisas.CasasPrecUnitMAlt; }
+int16_t UFAPI CasasDecimaisPrecUnitMAlt(void) { return divisas.CasasPrecUnitMAlt; }
 
-UF_EXPORT int16_t UF_STDCALL CasasDecimaisPrecUnitMTrab(void) {
+int16_t UFAPI CasasDecimaisPrecUnitMTrab(void) {
     return fxlib::casas(divisas, fxlib::trabalho(divisas), 2);
 }
 
 /* ---- conversions ---- */
 
-UF_EXPORT double UF_STDCALL TransfMOrigMBase(double Valor, double Cambio, double CambioMBase, int32_t TipoArred) {
-    return fxlib::TransfMOrigMBase(divisas, Valor, Cambio, CambioMBase, low16(TipoArred));
+double UFAPI TransfMOrigMBase(double Valor, double Cambio, double CambioMBase, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMOrigMBase>, Valor, Cambio, CambioMBase, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMOrigMBaseCmbAct(double Valor, double Cambio, int32_t TipoArred) {
-    return fxlib::TransfMOrigMBaseCmbAct(divisas, Valor, Cambio, low16(TipoArred));
+double UFAPI TransfMOrigMBaseCmbAct(double Valor, double Cambio, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMOrigMBaseCmbAct>, Valor, Cambio, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMOrigMAlt(double Valor, double Cambio, double CambioMAlt, int32_t TipoArred) {
-    return fxlib::TransfMOrigMAlt(divisas, Valor, Cambio, CambioMAlt, low16(TipoArred));
+double UFAPI TransfMOrigMAlt(double Valor, double Cambio, double CambioMAlt, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMOrigMAlt>, Valor, Cambio, CambioMAlt, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMOrigMTrb(double Valor, double Cambio, double CambioMBase, double CambioMAlt,
+double UFAPI TransfMOrigMTrb(double Valor, double Cambio, double CambioMBase, double CambioMAlt,
                                             int32_t TipoArred) {
-    return fxlib::TransfMOrigMTrb(divisas, Valor, Cambio, CambioMBase, CambioMAlt, low16(TipoArred));
+    return guarded(com_divisas<fxlib::TransfMOrigMTrb>, Valor, Cambio, CambioMBase, CambioMAlt, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMOrigMTrbCmbAct(double Valor, double Cambio, int32_t TipoArred) {
-    return fxlib::TransfMOrigMTrbCmbAct(divisas, Valor, Cambio, low16(TipoArred));
+double UFAPI TransfMOrigMTrbCmbAct(double Valor, double Cambio, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMOrigMTrbCmbAct>, Valor, Cambio, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMOrigMStk(double Valor, double Cambio, double CambioMBase, double CambioMAlt,
+double UFAPI TransfMOrigMStk(double Valor, double Cambio, double CambioMBase, double CambioMAlt,
                                             int32_t TipoArred) {
-    return fxlib::TransfMOrigMStk(divisas, Valor, Cambio, CambioMBase, CambioMAlt, low16(TipoArred));
+    return guarded(com_divisas<fxlib::TransfMOrigMStk>, Valor, Cambio, CambioMBase, CambioMAlt, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMOrigMEsp(double Valor, double CmbMOrig, double CmbMEsp, int32_t ArredMEsp) {
-    return fxlib::TransfMOrigMEsp(divisas, Valor, CmbMOrig, CmbMEsp, low16(ArredMEsp));
+double UFAPI TransfMOrigMEsp(double Valor, double CmbMOrig, double CmbMEsp, int32_t ArredMEsp) {
+    return guarded(com_divisas<fxlib::TransfMOrigMEsp>, Valor, CmbMOrig, CmbMEsp, low16(ArredMEsp));
 }
 
-UF_EXPORT double UF_STDCALL TransfMBaseMAlt(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred) {
-    return fxlib::TransfMBaseMAlt(divisas, Valor, CambioMBase, CambioMAlt, low16(TipoArred));
+double UFAPI TransfMBaseMAlt(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMBaseMAlt>, Valor, CambioMBase, CambioMAlt, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMBaseMAltCmbAct(double Valor, int32_t TipoArred) {
-    return fxlib::TransfMBaseMAltCmbAct(divisas, Valor, low16(TipoArred));
+double UFAPI TransfMBaseMAltCmbAct(double Valor, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMBaseMAltCmbAct>, Valor, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMBaseMEsp(double Valor, double CambioMBase, double Cambio, int32_t ArredMEsp) {
-    return fxlib::TransfMBaseMEsp(divisas, Valor, CambioMBase, Cambio, low16(ArredMEsp));
+double UFAPI TransfMBaseMEsp(double Valor, double CambioMBase, double Cambio, int32_t ArredMEsp) {
+    return guarded(com_divisas<fxlib::TransfMBaseMEsp>, Valor, CambioMBase, Cambio, low16(ArredMEsp));
 }
 
-UF_EXPORT double UF_STDCALL TransfMBaseMTrb(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred) {
-    return fxlib::TransfMBaseMTrb(divisas, Valor, CambioMBase, CambioMAlt, low16(TipoArred));
+double UFAPI TransfMBaseMTrb(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMBaseMTrb>, Valor, CambioMBase, CambioMAlt, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMBaseMTrbCmbAct(double Valor, int32_t TipoArred) {
-    return fxlib::TransfMBaseMTrbCmbAct(divisas, Valor, low16(TipoArred));
+double UFAPI TransfMBaseMTrbCmbAct(double Valor, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMBaseMTrbCmbAct>, Valor, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMAltMBase(double Valor, double CambioMAlt, double CambioMBase, int32_t TipoArred) {
-    return fxlib::TransfMAltMBase(divisas, Valor, CambioMAlt, CambioMBase, low16(TipoArred));
+double UFAPI TransfMAltMBase(double Valor, double CambioMAlt, double CambioMBase, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMAltMBase>, Valor, CambioMAlt, CambioMBase, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMMAltMBaseCmbAct(double Valor, int32_t TipoArred) {
-    return fxlib::TransfMMAltMBaseCmbAct(divisas, Valor, low16(TipoArred));
+double UFAPI TransfMMAltMBaseCmbAct(double Valor, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMMAltMBaseCmbAct>, Valor, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMAltMTrb(double Valor, double CambioMAlt, double CambioMBase, int32_t TipoArred) {
-    return fxlib::TransfMAltMTrb(divisas, Valor, CambioMAlt, CambioMBase, low16(TipoArred));
+double UFAPI TransfMAltMTrb(double Valor, double CambioMAlt, double CambioMBase, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMAltMTrb>, Valor, CambioMAlt, CambioMBase, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMTrbMBase(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred) {
-    return fxlib::TransfMTrbMBase(divisas, Valor, CambioMBase, CambioMAlt, low16(TipoArred));
+double UFAPI TransfMTrbMBase(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMTrbMBase>, Valor, CambioMBase, CambioMAlt, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMTrbMAlt(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred) {
-    return fxlib::TransfMTrbMAlt(divisas, Valor, CambioMBase, CambioMAlt, low16(TipoArred));
+double UFAPI TransfMTrbMAlt(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMTrbMAlt>, Valor, CambioMBase, CambioMAlt, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMStkMTrb(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred) {
-    return fxlib::TransfMStkMTrb(divisas, Valor, CambioMBase, CambioMAlt, low16(TipoArred));
+double UFAPI TransfMStkMTrb(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMStkMTrb>, Valor, CambioMBase, CambioMAlt, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL TransfMStkMTrbCmbAct(double Valor, int32_t TipoArred) {
-    return fxlib::TransfMStkMTrbCmbAct(divisas, Valor, low16(TipoArred));
+double UFAPI TransfMStkMTrbCmbAct(double Valor, int32_t TipoArred) {
+    return guarded(com_divisas<fxlib::TransfMStkMTrbCmbAct>, Valor, low16(TipoArred));
 }
 
-UF_EXPORT double UF_STDCALL SeleccionaValorMTrb(double ValorMBase, double ValorMAlt) {
-    return fxlib::SeleccionaValorMTrb(divisas, ValorMBase, ValorMAlt);
+double UFAPI SeleccionaValorMTrb(double ValorMBase, double ValorMAlt) {
+    return guarded(com_divisas<fxlib::SeleccionaValorMTrb>, ValorMBase, ValorMAlt);
 }
+
+/* ---- the proxy functions that are exactly one of these ---- */
+
+UF_SECOND_NAME(CRUFLPROXY_CasasDecimaisPrecUnitMBase, CasasDecimaisPrecUnitMBase)
+UF_SECOND_NAME(CRUFLPROXY_SeleccionaValorMTrb, SeleccionaValorMTrb)
+UF_SECOND_NAME(CRUFLPROXY_TransfMBaseMAlt, TransfMBaseMAlt)
+UF_SECOND_NAME(CRUFLPROXY_TransfMBaseMEsp, TransfMBaseMEsp)
+UF_SECOND_NAME(CRUFLPROXY_TransfMBaseMTrb, TransfMBaseMTrb)
+UF_SECOND_NAME(CRUFLPROXY_TransfMBaseMTrbCmbAct, TransfMBaseMTrbCmbAct)
+UF_SECOND_NAME(CRUFLPROXY_TransfMOrigMAlt, TransfMOrigMAlt)
+UF_SECOND_NAME(CRUFLPROXY_TransfMOrigMBase, TransfMOrigMBase)
+UF_SECOND_NAME(CRUFLPROXY_TransfMOrigMEsp, TransfMOrigMEsp)
+UF_SECOND_NAME(CRUFLPROXY_TransfMOrigMTrb, TransfMOrigMTrb)
+UF_SECOND_NAME(CRUFLPROXY_TransfMOrigMTrbCmbAct, TransfMOrigMTrbCmbAct)
+UF_SECOND_NAME(CRUFLPROXY_TransfMStkMTrb, TransfMStkMTrb)
+UF_SECOND_NAME(CRUFLPROXY_TransfMStkMTrbCmbAct, TransfMStkMTrbCmbAct)

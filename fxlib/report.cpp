@@ -5,104 +5,101 @@
  * its low 16 bits.
  */
 #include "frame/frame.h"
+#include "fxlib.h"
 #include "fxlib/conversoes.h"
-#include "fxlib/divisas.h"
-#include "fxlib/exports.h"
+#include "fxlib/definicoes.h"
+#include "fxlib/report.h"
 
 using frame::Amount;
 using frame::Short;
+using fxlib::com_divisas;
 using fxlib::divisas;
+using fxlib::Moeda;
 
 namespace {
-
-/* A core function bound to the process-wide record. */
-template <auto F>
-constexpr auto com_divisas = [](auto... args) { return F(divisas, args...); };
-
 double casas_trabalho() { return fxlib::casas(divisas, fxlib::trabalho(divisas), 0); }
-
 }  // namespace
 
 /* ---- conversions ---- */
 
-UF_EXPORT int32_t UF_STDCALL CRWTransfMOrigMTrb(void *block) {
+int32_t UFAPI CRWTransfMOrigMTrb(void *block) {
     return frame::report<Amount, Amount, Amount, Amount, Short>(block, com_divisas<fxlib::TransfMOrigMTrb>);
 }
 
-UF_EXPORT int32_t UF_STDCALL CRWTransfMOrigMTrbCmbAct(void *block) {
+int32_t UFAPI CRWTransfMOrigMTrbCmbAct(void *block) {
     return frame::report<Amount, Amount, Short>(block, com_divisas<fxlib::TransfMOrigMTrbCmbAct>);
 }
 
-UF_EXPORT int32_t UF_STDCALL CRWTransfMOrigMBase(void *block) {
+int32_t UFAPI CRWTransfMOrigMBase(void *block) {
     return frame::report<Amount, Amount, Amount, Short>(block, com_divisas<fxlib::TransfMOrigMBase>);
 }
 
-UF_EXPORT int32_t UF_STDCALL CRWTransfMBaseMTrb(void *block) {
+int32_t UFAPI CRWTransfMBaseMTrb(void *block) {
     return frame::report<Amount, Amount, Amount, Short>(block, com_divisas<fxlib::TransfMBaseMTrb>);
 }
 
-UF_EXPORT int32_t UF_STDCALL CRWTransfMBaseMTrbCmbAct(void *block) {
+int32_t UFAPI CRWTransfMBaseMTrbCmbAct(void *block) {
     return frame::report<Amount, Short>(block, com_divisas<fxlib::TransfMBaseMTrbCmbAct>);
 }
 
-UF_EXPORT int32_t UF_STDCALL CRWTransfMBaseMEsp(void *block) {
+int32_t UFAPI CRWTransfMBaseMEsp(void *block) {
     return frame::report<Amount, Amount, Amount, Short>(block, com_divisas<fxlib::TransfMBaseMEsp>);
 }
 
-UF_EXPORT int32_t UF_STDCALL CRWTransfMOrigMAlt(void *block) {
+int32_t UFAPI CRWTransfMOrigMAlt(void *block) {
     return frame::report<Amount, Amount, Amount, Short>(block, com_divisas<fxlib::TransfMOrigMAlt>);
 }
 
-UF_EXPORT int32_t UF_STDCALL CRWTransfMBaseMAlt(void *block) {
+int32_t UFAPI CRWTransfMBaseMAlt(void *block) {
     return frame::report<Amount, Amount, Amount, Short>(block, com_divisas<fxlib::TransfMBaseMAlt>);
 }
 
-UF_EXPORT int32_t UF_STDCALL CRWTransfMStkMTrb(void *block) {
+int32_t UFAPI CRWTransfMStkMTrb(void *block) {
     return frame::report<Amount, Amount, Amount, Short>(block, com_divisas<fxlib::TransfMStkMTrb>);
 }
 
-UF_EXPORT int32_t UF_STDCALL CRWTransfMStkMTrbCmbAct(void *block) {
+int32_t UFAPI CRWTransfMStkMTrbCmbAct(void *block) {
     return frame::report<Amount, Short>(block, com_divisas<fxlib::TransfMStkMTrbCmbAct>);
 }
 
-UF_EXPORT int32_t UF_STDCALL CRWTransfMOrigMEsp(void *block) {
+int32_t UFAPI CRWTransfMOrigMEsp(void *block) {
     return frame::report<Amount, Amount, Amount, Short>(block, com_divisas<fxlib::TransfMOrigMEsp>);
 }
 
-UF_EXPORT int32_t UF_STDCALL CRWSeleccionaValorMTrb(void *block) {
+int32_t UFAPI CRWSeleccionaValorMTrb(void *block) {
     return frame::report<Amount, Amount>(block, com_divisas<fxlib::SeleccionaValorMTrb>);
 }
 
 /* ---- names ---- */
 
-UF_EXPORT int32_t UF_STDCALL CRWNomeDivisaTrb(void *block) {
+int32_t UFAPI CRWNomeDivisaTrb(void *block) {
     return frame::report<>(block, [] { return fxlib::legenda(divisas); });
 }
 
-UF_EXPORT int32_t UF_STDCALL CRWNomeDivisaTrbSimples(void *block) {
+int32_t UFAPI CRWNomeDivisaTrbSimples(void *block) {
     return frame::report<>(block, [] { return fxlib::nome(divisas, fxlib::trabalho(divisas)); });
 }
 
-int32_t UF_STDCALL fxlib::CRWNomeDivisaBase(void *block) {
+int32_t UFAPI fxlib::CRWNomeDivisaBase(void *block) {
     return frame::report<>(block, [] { return fxlib::nome(divisas, Moeda::Base); });
 }
 
-int32_t UF_STDCALL fxlib::CRWNomeDivisaAlt(void *block) {
+int32_t UFAPI fxlib::CRWNomeDivisaAlt(void *block) {
     return frame::report<>(block, [] { return fxlib::nome(divisas, Moeda::Alt); });
 }
 
 /* ---- decimals ---- */
 
-int32_t UF_STDCALL fxlib::CRWCasasDecimaisMBase(void *block) {
+int32_t UFAPI fxlib::CRWCasasDecimaisMBase(void *block) {
     return frame::report<>(block, [] { return static_cast<double>(divisas.CasasMBase); });
 }
 
-int32_t UF_STDCALL fxlib::CRWCasasDecimaisMTrab(void *block) { return frame::report<>(block, casas_trabalho); }
+int32_t UFAPI fxlib::CRWCasasDecimaisMTrab(void *block) { return frame::report<>(block, casas_trabalho); }
 
-int32_t UF_STDCALL fxlib::CRWCasasDecimaisMAlt(void *block) {
+int32_t UFAPI fxlib::CRWCasasDecimaisMAlt(void *block) {
     return frame::report<>(block, [] { return static_cast<double>(divisas.CasasMAlt); });
 }
 
-UF_EXPORT int32_t UF_STDCALL CRWCasasDecimaisPrecUnitMBase(void *block) {
+int32_t UFAPI CRWCasasDecimaisPrecUnitMBase(void *block) {
     return frame::report<>(block, [] { return static_cast<double>(divisas.CasasPrecUnitMBase); });
 }

@@ -4,7 +4,8 @@
  * examples are the engine's data and keep every blank.
  */
 #include "frame/frame.h"
-#include "fxlib/exports.h"
+#include "fxlib.h"
+#include "fxlib/report.h"
 
 namespace {
 using namespace fxlib;

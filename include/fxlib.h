@@ -29,32 +29,32 @@ extern "C" {
 /* Sets both currencies and the rate convention; historic-rate mode, the
    base currency working and in stock, CasasPrecUnitMBase also the "other
    kinds" decimals.  Returns 0. */
-UF_IMPORT int32_t UFAPI InicializaDivisas(const char *NomeMBase, double CambioMBaseAct, int32_t CasasMBase,
-                                          int32_t CasasMBase1, const char *NomeMAlt, double CambioMAltAct,
-                                          int32_t CasasMAlt, int32_t CasasMAlt1, int32_t CasasPrecUnitMBase,
-                                          int32_t CasasPrecUnitMAlt, const char *TextoExtra,
-                                          int32_t CambioMultiplica);
+UFEXTERN int32_t UFAPI InicializaDivisas(const char *NomeMBase, double CambioMBaseAct, int32_t CasasMBase,
+                                         int32_t CasasMBase1, const char *NomeMAlt, double CambioMAltAct,
+                                         int32_t CasasMAlt, int32_t CasasMAlt1, int32_t CasasPrecUnitMBase,
+                                         int32_t CasasPrecUnitMAlt, const char *TextoExtra,
+                                         int32_t CambioMultiplica);
 /* Stock currency (0 base, else alternative) and the "other kinds"
    decimals; returns CasasOutras. */
-UF_IMPORT int16_t UFAPI InicializaDivisasStk(int32_t MStkAlt, int32_t CasasOutras);
+UFEXTERN int16_t UFAPI InicializaDivisasStk(int32_t MStkAlt, int32_t CasasOutras);
 /* Nonzero: historic rates; 0: current rates.  Returns the flag. */
-UF_IMPORT int16_t UFAPI SetCambioHistorico(int32_t CambioHistorico);
+UFEXTERN int16_t UFAPI SetCambioHistorico(int32_t CambioHistorico);
 /* 0: the base currency is the working currency; anything else the
    alternative.  Returns the flag. */
-UF_IMPORT int16_t UFAPI SetDivisaVisualizacao(int32_t DivisaVisualizacao);
+UFEXTERN int16_t UFAPI SetDivisaVisualizacao(int32_t DivisaVisualizacao);
 /* Switches the working currency; returns the new flag, 0 or 1. */
-UF_IMPORT int32_t UFAPI TrocaDivisaVisualizacao(void);
+UFEXTERN int32_t UFAPI TrocaDivisaVisualizacao(void);
 
 /* Decimals of a currency (0 base, else alternative) for a decimals kind. */
-UF_IMPORT int16_t UFAPI NumCasasDecimais(int32_t MoedaAlt, int32_t TipoArred);
-UF_IMPORT int16_t UFAPI CasasDecimaisPrecUnitMBase(void);
-UF_IMPORT int16_t UFAPI CasasDecimaisPrecUnitMAlt(void);
+UFEXTERN int16_t UFAPI NumCasasDecimais(int32_t MoedaAlt, int32_t TipoArred);
+UFEXTERN int16_t UFAPI CasasDecimaisPrecUnitMBase(void);
+UFEXTERN int16_t UFAPI CasasDecimaisPrecUnitMAlt(void);
 /* The working currency's unit-price decimals.  monlib exports a function
    of this name with a 32-bit result: with both headers in one file, the
    first one included declares it.  A program linked against both
    libraries reaches only one of the two by name. */
 #ifndef MONLIB_H
-UF_IMPORT int16_t UFAPI CasasDecimaisPrecUnitMTrab(void);
+UFEXTERN int16_t UFAPI CasasDecimaisPrecUnitMTrab(void);
 #endif
 
 /* ---- conversions ----
@@ -64,84 +64,84 @@ UF_IMPORT int16_t UFAPI CasasDecimaisPrecUnitMTrab(void);
  * current-rate mode; the CmbAct functions always use the current ones.
  * Mind the order of the two rates, which differs between functions. */
 
-UF_IMPORT double UFAPI TransfMOrigMBase(double Valor, double Cambio, double CambioMBase, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMOrigMBaseCmbAct(double Valor, double Cambio, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMOrigMAlt(double Valor, double Cambio, double CambioMAlt, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMOrigMTrb(double Valor, double Cambio, double CambioMBase, double CambioMAlt,
-                                       int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMOrigMTrbCmbAct(double Valor, double Cambio, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMOrigMStk(double Valor, double Cambio, double CambioMBase, double CambioMAlt,
-                                       int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMOrigMEsp(double Valor, double CmbMOrig, double CmbMEsp, int32_t ArredMEsp);
-UF_IMPORT double UFAPI TransfMBaseMAlt(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMBaseMAltCmbAct(double Valor, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMBaseMEsp(double Valor, double CambioMBase, double Cambio, int32_t ArredMEsp);
-UF_IMPORT double UFAPI TransfMBaseMTrb(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMBaseMTrbCmbAct(double Valor, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMAltMBase(double Valor, double CambioMAlt, double CambioMBase, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMMAltMBaseCmbAct(double Valor, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMAltMTrb(double Valor, double CambioMAlt, double CambioMBase, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMTrbMBase(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMTrbMAlt(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMStkMTrb(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred);
-UF_IMPORT double UFAPI TransfMStkMTrbCmbAct(double Valor, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMOrigMBase(double Valor, double Cambio, double CambioMBase, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMOrigMBaseCmbAct(double Valor, double Cambio, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMOrigMAlt(double Valor, double Cambio, double CambioMAlt, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMOrigMTrb(double Valor, double Cambio, double CambioMBase, double CambioMAlt,
+                                      int32_t TipoArred);
+UFEXTERN double UFAPI TransfMOrigMTrbCmbAct(double Valor, double Cambio, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMOrigMStk(double Valor, double Cambio, double CambioMBase, double CambioMAlt,
+                                      int32_t TipoArred);
+UFEXTERN double UFAPI TransfMOrigMEsp(double Valor, double CmbMOrig, double CmbMEsp, int32_t ArredMEsp);
+UFEXTERN double UFAPI TransfMBaseMAlt(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMBaseMAltCmbAct(double Valor, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMBaseMEsp(double Valor, double CambioMBase, double Cambio, int32_t ArredMEsp);
+UFEXTERN double UFAPI TransfMBaseMTrb(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMBaseMTrbCmbAct(double Valor, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMAltMBase(double Valor, double CambioMAlt, double CambioMBase, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMMAltMBaseCmbAct(double Valor, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMAltMTrb(double Valor, double CambioMAlt, double CambioMBase, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMTrbMBase(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMTrbMAlt(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMStkMTrb(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred);
+UFEXTERN double UFAPI TransfMStkMTrbCmbAct(double Valor, int32_t TipoArred);
 /* The working-currency value of an amount known in both currencies. */
-UF_IMPORT double UFAPI SeleccionaValorMTrb(double ValorMBase, double ValorMAlt);
+UFEXTERN double UFAPI SeleccionaValorMTrb(double ValorMBase, double ValorMAlt);
 
 /* ---- proxy functions: plain values, no factor 100 ---- */
 
-UF_IMPORT double UFAPI CRUFLPROXY_TransfMOrigMTrb(double Valor, double Cambio, double CambioMBase,
-                                                  double CambioMAlt, int32_t TipoArred);
-UF_IMPORT double UFAPI CRUFLPROXY_TransfMOrigMTrbCmbAct(double Valor, double Cambio, int32_t TipoArred);
-UF_IMPORT double UFAPI CRUFLPROXY_TransfMOrigMBase(double Valor, double Cambio, double CambioMBase,
-                                                   int32_t TipoArred);
-UF_IMPORT double UFAPI CRUFLPROXY_TransfMOrigMAlt(double Valor, double Cambio, double CambioMAlt,
+UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMTrb(double Valor, double Cambio, double CambioMBase,
+                                                 double CambioMAlt, int32_t TipoArred);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMTrbCmbAct(double Valor, double Cambio, int32_t TipoArred);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMBase(double Valor, double Cambio, double CambioMBase,
                                                   int32_t TipoArred);
-UF_IMPORT double UFAPI CRUFLPROXY_TransfMOrigMEsp(double Valor, double CmbMOrig, double CmbMEsp, int32_t ArredMEsp);
-UF_IMPORT double UFAPI CRUFLPROXY_TransfMBaseMTrb(double Valor, double CambioMBase, double CambioMAlt,
-                                                  int32_t TipoArred);
-UF_IMPORT double UFAPI CRUFLPROXY_TransfMBaseMTrbCmbAct(double Valor, int32_t TipoArred);
-UF_IMPORT double UFAPI CRUFLPROXY_TransfMBaseMEsp(double Valor, double CambioMBase, double Cambio,
-                                                  int32_t ArredMEsp);
-UF_IMPORT double UFAPI CRUFLPROXY_TransfMBaseMAlt(double Valor, double CambioMBase, double CambioMAlt,
-                                                  int32_t TipoArred);
-UF_IMPORT double UFAPI CRUFLPROXY_TransfMStkMTrb(double Valor, double CambioMBase, double CambioMAlt,
+UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMAlt(double Valor, double Cambio, double CambioMAlt,
                                                  int32_t TipoArred);
-UF_IMPORT double UFAPI CRUFLPROXY_TransfMStkMTrbCmbAct(double Valor, int32_t TipoArred);
-UF_IMPORT double UFAPI CRUFLPROXY_SeleccionaValorMTrb(double ValorMBase, double ValorMAlt);
-UF_IMPORT int16_t UFAPI CRUFLPROXY_CasasDecimaisMBase(void);
-UF_IMPORT int16_t UFAPI CRUFLPROXY_CasasDecimaisMTrab(void);
-UF_IMPORT int16_t UFAPI CRUFLPROXY_CasasDecimaisMAlt(void);
-UF_IMPORT int16_t UFAPI CRUFLPROXY_CasasDecimaisPrecUnitMBase(void);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMEsp(double Valor, double CmbMOrig, double CmbMEsp, int32_t ArredMEsp);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMBaseMTrb(double Valor, double CambioMBase, double CambioMAlt,
+                                                 int32_t TipoArred);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMBaseMTrbCmbAct(double Valor, int32_t TipoArred);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMBaseMEsp(double Valor, double CambioMBase, double Cambio,
+                                                 int32_t ArredMEsp);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMBaseMAlt(double Valor, double CambioMBase, double CambioMAlt,
+                                                 int32_t TipoArred);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMStkMTrb(double Valor, double CambioMBase, double CambioMAlt,
+                                                int32_t TipoArred);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMStkMTrbCmbAct(double Valor, int32_t TipoArred);
+UFEXTERN double UFAPI CRUFLPROXY_SeleccionaValorMTrb(double ValorMBase, double ValorMAlt);
+UFEXTERN int16_t UFAPI CRUFLPROXY_CasasDecimaisMBase(void);
+UFEXTERN int16_t UFAPI CRUFLPROXY_CasasDecimaisMTrab(void);
+UFEXTERN int16_t UFAPI CRUFLPROXY_CasasDecimaisMAlt(void);
+UFEXTERN int16_t UFAPI CRUFLPROXY_CasasDecimaisPrecUnitMBase(void);
 /* The name functions write into the caller's buffer and return it.  All
    but NomeDivisaTrb append to the text already there (at least 32 bytes
    free); NomeDivisaTrb writes the caption "( Valores em USD )" afresh (at
    least 47 bytes). */
-UF_IMPORT char *UFAPI CRUFLPROXY_NomeDivisaTrb(char *Texto);
-UF_IMPORT char *UFAPI CRUFLPROXY_NomeDivisaTrbSimples(char *Texto);
-UF_IMPORT char *UFAPI CRUFLPROXY_NomeDivisaBase(char *Texto);
-UF_IMPORT char *UFAPI CRUFLPROXY_NomeDivisaAlt(char *Texto);
+UFEXTERN char *UFAPI CRUFLPROXY_NomeDivisaTrb(char *Texto);
+UFEXTERN char *UFAPI CRUFLPROXY_NomeDivisaTrbSimples(char *Texto);
+UFEXTERN char *UFAPI CRUFLPROXY_NomeDivisaBase(char *Texto);
+UFEXTERN char *UFAPI CRUFLPROXY_NomeDivisaAlt(char *Texto);
 
 /* ---- report functions exported by name (block: a UFParameterBlock) ----
  * The table of UFGetFunctionDefStrings lists these and CRWNomeDivisaBase,
  * CRWNomeDivisaAlt, CRWCasasDecimaisMBase, CRWCasasDecimaisMTrab and
  * CRWCasasDecimaisMAlt, which it alone reaches. */
 
-UF_IMPORT int32_t UFAPI CRWTransfMOrigMTrb(void *block);
-UF_IMPORT int32_t UFAPI CRWTransfMOrigMTrbCmbAct(void *block);
-UF_IMPORT int32_t UFAPI CRWTransfMOrigMBase(void *block);
-UF_IMPORT int32_t UFAPI CRWTransfMBaseMTrb(void *block);
-UF_IMPORT int32_t UFAPI CRWTransfMBaseMTrbCmbAct(void *block);
-UF_IMPORT int32_t UFAPI CRWTransfMBaseMEsp(void *block);
-UF_IMPORT int32_t UFAPI CRWTransfMOrigMAlt(void *block);
-UF_IMPORT int32_t UFAPI CRWTransfMBaseMAlt(void *block);
-UF_IMPORT int32_t UFAPI CRWTransfMStkMTrb(void *block);
-UF_IMPORT int32_t UFAPI CRWTransfMStkMTrbCmbAct(void *block);
-UF_IMPORT int32_t UFAPI CRWTransfMOrigMEsp(void *block);
-UF_IMPORT int32_t UFAPI CRWNomeDivisaTrb(void *block);
-UF_IMPORT int32_t UFAPI CRWNomeDivisaTrbSimples(void *block);
-UF_IMPORT int32_t UFAPI CRWCasasDecimaisPrecUnitMBase(void *block);
-UF_IMPORT int32_t UFAPI CRWSeleccionaValorMTrb(void *block);
+UFEXTERN int32_t UFAPI CRWTransfMOrigMTrb(void *block);
+UFEXTERN int32_t UFAPI CRWTransfMOrigMTrbCmbAct(void *block);
+UFEXTERN int32_t UFAPI CRWTransfMOrigMBase(void *block);
+UFEXTERN int32_t UFAPI CRWTransfMBaseMTrb(void *block);
+UFEXTERN int32_t UFAPI CRWTransfMBaseMTrbCmbAct(void *block);
+UFEXTERN int32_t UFAPI CRWTransfMBaseMEsp(void *block);
+UFEXTERN int32_t UFAPI CRWTransfMOrigMAlt(void *block);
+UFEXTERN int32_t UFAPI CRWTransfMBaseMAlt(void *block);
+UFEXTERN int32_t UFAPI CRWTransfMStkMTrb(void *block);
+UFEXTERN int32_t UFAPI CRWTransfMStkMTrbCmbAct(void *block);
+UFEXTERN int32_t UFAPI CRWTransfMOrigMEsp(void *block);
+UFEXTERN int32_t UFAPI CRWNomeDivisaTrb(void *block);
+UFEXTERN int32_t UFAPI CRWNomeDivisaTrbSimples(void *block);
+UFEXTERN int32_t UFAPI CRWCasasDecimaisPrecUnitMBase(void *block);
+UFEXTERN int32_t UFAPI CRWSeleccionaValorMTrb(void *block);
 
 #ifdef __cplusplus
 }

@@ -28,36 +28,36 @@ extern "C" {
 /* Sets both currencies, makes the base currency the working one and the
    caption text "Valores em".  Returns the caption text held by the
    library (read it; do not write to it). */
-UF_IMPORT char *UFAPI InicializaMoedas(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase,
-                                             int32_t CasasMBase, int32_t CasasIvaMBase, const char *NomeMAlt,
-                                             int32_t MAltUEM, double CmbMAlt, int32_t CasasMAlt,
-                                             int32_t CasasIvaMAlt);
+UFEXTERN char *UFAPI InicializaMoedas(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase,
+                                            int32_t CasasMBase, int32_t CasasIvaMBase, const char *NomeMAlt,
+                                            int32_t MAltUEM, double CmbMAlt, int32_t CasasMAlt,
+                                            int32_t CasasIvaMAlt);
 /* As InicializaMoedas, and the unit-price decimals of both currencies. */
-UF_IMPORT char *UFAPI InicializaMoedasExt(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase,
+UFEXTERN char *UFAPI InicializaMoedasExt(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase,
+                                               int32_t CasasMBase, int32_t CasasIvaMBase, const char *NomeMAlt,
+                                               int32_t MAltUEM, double CmbMAlt, int32_t CasasMAlt,
+                                               int32_t CasasIvaMAlt, int32_t CasasPrecUnitMBase,
+                                               int32_t CasasPrecUnitMAlt);
+/* As InicializaMoedasExt, then TextoValores as the caption text. */
+UFEXTERN char *UFAPI InicializaMoedasExt2(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase,
                                                 int32_t CasasMBase, int32_t CasasIvaMBase, const char *NomeMAlt,
                                                 int32_t MAltUEM, double CmbMAlt, int32_t CasasMAlt,
                                                 int32_t CasasIvaMAlt, int32_t CasasPrecUnitMBase,
-                                                int32_t CasasPrecUnitMAlt);
-/* As InicializaMoedasExt, then TextoValores as the caption text. */
-UF_IMPORT char *UFAPI InicializaMoedasExt2(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase,
-                                                 int32_t CasasMBase, int32_t CasasIvaMBase, const char *NomeMAlt,
-                                                 int32_t MAltUEM, double CmbMAlt, int32_t CasasMAlt,
-                                                 int32_t CasasIvaMAlt, int32_t CasasPrecUnitMBase,
-                                                 int32_t CasasPrecUnitMAlt, const char *TextoValores);
+                                                int32_t CasasPrecUnitMAlt, const char *TextoValores);
 /* 0: the base currency is the working currency; anything else the
    alternative.  Returns the flag. */
-UF_IMPORT int16_t UFAPI SetMoedaVisualizacao(int32_t MoedaVisualizacao);
+UFEXTERN int16_t UFAPI SetMoedaVisualizacao(int32_t MoedaVisualizacao);
 /* Switches the working currency; returns the new flag, 0 or 1. */
-UF_IMPORT int32_t UFAPI TrocaMoedaVisualizacao(void);
+UFEXTERN int32_t UFAPI TrocaMoedaVisualizacao(void);
 
-UF_IMPORT int16_t UFAPI CasasDecimaisPrecUnitMBase(void);
-UF_IMPORT int16_t UFAPI CasasDecimaisPrecUnitMAlt(void);
+UFEXTERN int16_t UFAPI CasasDecimaisPrecUnitMBase(void);
+UFEXTERN int16_t UFAPI CasasDecimaisPrecUnitMAlt(void);
 /* The working currency's unit-price decimals, zero-extended (-1 is 65535).
    fxlib exports a function of this name with a 16-bit result: with both
    headers in one file, the first one included declares it.  A program
    linked against both libraries reaches only one of the two by name. */
 #ifndef FXLIB_H
-UF_IMPORT int32_t UFAPI CasasDecimaisPrecUnitMTrab(void);
+UFEXTERN int32_t UFAPI CasasDecimaisPrecUnitMTrab(void);
 #endif
 
 /* ---- conversions ----
@@ -67,87 +67,87 @@ UF_IMPORT int32_t UFAPI CasasDecimaisPrecUnitMTrab(void);
  * to the target currency's value decimals, or its VAT decimals (Iva), or
  * its unit-price decimals (PrecUnit). */
 
-UF_IMPORT double UFAPI ConverteMOrigMEsp(double Valor, double CmbMOrig, int32_t MOrigUEM, double CmbMEsp,
-                                         int32_t MEspUEM, int32_t ArredMEsp);
-UF_IMPORT double UFAPI ConverteMOrigMBase(double Valor, double Cambio, int32_t MoedaUEM);
-UF_IMPORT double UFAPI ConverteMOrigMBasePrecUnit(double Valor, double Cambio, int32_t MoedaUEM);
-UF_IMPORT double UFAPI ConverteMOrigMAlt(double Valor, double Cambio, int32_t MoedaUEM);
-UF_IMPORT double UFAPI ConverteMOrigMTrb(double Valor, double Cambio, int32_t MoedaUEM);
-UF_IMPORT double UFAPI ConverteMOrigMTrbPrecUnit(double Valor, double Cambio, int32_t MoedaUEM);
-UF_IMPORT double UFAPI ConverteMBaseMEsp(double Valor, double Cambio, int32_t MoedaUEM, int32_t ArredMEsp);
-UF_IMPORT double UFAPI ConverteMBaseMAlt(double Valor);
-UF_IMPORT double UFAPI ConverteMBaseMTrb(double Valor);
-UF_IMPORT double UFAPI ConverteMBaseMTrbPrecUnit(double Valor);
-UF_IMPORT double UFAPI ConverteMAltMBase(double Valor);
-UF_IMPORT double UFAPI ConverteMAltMTrb(double Valor);
-UF_IMPORT double UFAPI ConverteMTrbMBase(double Valor);
-UF_IMPORT double UFAPI ConverteMTrbMAlt(double Valor);
-UF_IMPORT double UFAPI ConverteIvaMOrigMBase(double Valor, double Cambio, int32_t MoedaUEM);
-UF_IMPORT double UFAPI ConverteIvaMOrigMAlt(double Valor, double Cambio, int32_t MoedaUEM);
-UF_IMPORT double UFAPI ConverteIvaMOrigMTrb(double Valor, double Cambio, int32_t MoedaUEM);
-UF_IMPORT double UFAPI ConverteIvaMBaseMEsp(double Valor, double Cambio, int32_t MoedaUEM, int32_t ArredMEsp);
-UF_IMPORT double UFAPI ConverteIvaMBaseMAlt(double Valor);
-UF_IMPORT double UFAPI ConverteIvaMBaseMTrb(double Valor);
-UF_IMPORT double UFAPI ConverteIvaMAltMBase(double Valor);
-UF_IMPORT double UFAPI ConverteIvaMAltMTrb(double Valor);
-UF_IMPORT double UFAPI ConverteIvaMTrbMBase(double Valor);
-UF_IMPORT double UFAPI ConverteIvaMTrbMAlt(double Valor);
+UFEXTERN double UFAPI ConverteMOrigMEsp(double Valor, double CmbMOrig, int32_t MOrigUEM, double CmbMEsp,
+                                        int32_t MEspUEM, int32_t ArredMEsp);
+UFEXTERN double UFAPI ConverteMOrigMBase(double Valor, double Cambio, int32_t MoedaUEM);
+UFEXTERN double UFAPI ConverteMOrigMBasePrecUnit(double Valor, double Cambio, int32_t MoedaUEM);
+UFEXTERN double UFAPI ConverteMOrigMAlt(double Valor, double Cambio, int32_t MoedaUEM);
+UFEXTERN double UFAPI ConverteMOrigMTrb(double Valor, double Cambio, int32_t MoedaUEM);
+UFEXTERN double UFAPI ConverteMOrigMTrbPrecUnit(double Valor, double Cambio, int32_t MoedaUEM);
+UFEXTERN double UFAPI ConverteMBaseMEsp(double Valor, double Cambio, int32_t MoedaUEM, int32_t ArredMEsp);
+UFEXTERN double UFAPI ConverteMBaseMAlt(double Valor);
+UFEXTERN double UFAPI ConverteMBaseMTrb(double Valor);
+UFEXTERN double UFAPI ConverteMBaseMTrbPrecUnit(double Valor);
+UFEXTERN double UFAPI ConverteMAltMBase(double Valor);
+UFEXTERN double UFAPI ConverteMAltMTrb(double Valor);
+UFEXTERN double UFAPI ConverteMTrbMBase(double Valor);
+UFEXTERN double UFAPI ConverteMTrbMAlt(double Valor);
+UFEXTERN double UFAPI ConverteIvaMOrigMBase(double Valor, double Cambio, int32_t MoedaUEM);
+UFEXTERN double UFAPI ConverteIvaMOrigMAlt(double Valor, double Cambio, int32_t MoedaUEM);
+UFEXTERN double UFAPI ConverteIvaMOrigMTrb(double Valor, double Cambio, int32_t MoedaUEM);
+UFEXTERN double UFAPI ConverteIvaMBaseMEsp(double Valor, double Cambio, int32_t MoedaUEM, int32_t ArredMEsp);
+UFEXTERN double UFAPI ConverteIvaMBaseMAlt(double Valor);
+UFEXTERN double UFAPI ConverteIvaMBaseMTrb(double Valor);
+UFEXTERN double UFAPI ConverteIvaMAltMBase(double Valor);
+UFEXTERN double UFAPI ConverteIvaMAltMTrb(double Valor);
+UFEXTERN double UFAPI ConverteIvaMTrbMBase(double Valor);
+UFEXTERN double UFAPI ConverteIvaMTrbMAlt(double Valor);
 
 /* Half away from zero to Casas decimals, with monlib's tolerance of 0.001
    of the last kept decimal.  sumlib exports its own arredonda, without it:
    a program linked against both reaches only one of the two by name. */
-UF_IMPORT double UFAPI arredonda(double Valor, int32_t Casas);
+UFEXTERN double UFAPI arredonda(double Valor, int32_t Casas);
 
 /* ---- proxy functions: plain values, no factor 100 ---- */
 
-UF_IMPORT int16_t UFAPI CRUFLPROXY_CasasDecimaisPrecUnitMAlt(void);
+UFEXTERN int16_t UFAPI CRUFLPROXY_CasasDecimaisPrecUnitMAlt(void);
 /* Zero-extended, as CasasDecimaisPrecUnitMTrab. */
-UF_IMPORT int32_t UFAPI CRUFLPROXY_CasasDecimaisPrecUnitMTrab(void);
-UF_IMPORT double UFAPI CRUFLPROXY_ConverteIvaMBaseMAlt(double Valor);
-UF_IMPORT double UFAPI CRUFLPROXY_ConverteIvaMBaseMTrb(double Valor);
-UF_IMPORT double UFAPI CRUFLPROXY_ConverteIvaMOrigMTrb(double Valor, double Cambio, int32_t MoedaUEM);
-UF_IMPORT double UFAPI CRUFLPROXY_ConverteMAltMBase(double Valor);
-UF_IMPORT double UFAPI CRUFLPROXY_ConverteMBaseMAlt(double Valor);
-UF_IMPORT double UFAPI CRUFLPROXY_ConverteMBaseMEsp(double Valor, double Cambio, int32_t MoedaUEM, int32_t ArredMEsp);
-UF_IMPORT double UFAPI CRUFLPROXY_ConverteMBaseMTrb(double Valor);
-UF_IMPORT double UFAPI CRUFLPROXY_ConverteMBaseMTrbPrecUnit(double Valor);
-UF_IMPORT double UFAPI CRUFLPROXY_ConverteMOrigMAlt(double Valor, double Cambio, int32_t MoedaUEM);
-UF_IMPORT double UFAPI CRUFLPROXY_ConverteMOrigMBase(double Valor, double Cambio, int32_t MoedaUEM);
-UF_IMPORT double UFAPI CRUFLPROXY_ConverteMOrigMEsp(double Valor, double CmbMOrig, int32_t MOrigUEM, double CmbMEsp,
-                                                    int32_t MEspUEM, int32_t ArredMEsp);
-UF_IMPORT double UFAPI CRUFLPROXY_ConverteMOrigMTrb(double Valor, double Cambio, int32_t MoedaUEM);
+UFEXTERN int32_t UFAPI CRUFLPROXY_CasasDecimaisPrecUnitMTrab(void);
+UFEXTERN double UFAPI CRUFLPROXY_ConverteIvaMBaseMAlt(double Valor);
+UFEXTERN double UFAPI CRUFLPROXY_ConverteIvaMBaseMTrb(double Valor);
+UFEXTERN double UFAPI CRUFLPROXY_ConverteIvaMOrigMTrb(double Valor, double Cambio, int32_t MoedaUEM);
+UFEXTERN double UFAPI CRUFLPROXY_ConverteMAltMBase(double Valor);
+UFEXTERN double UFAPI CRUFLPROXY_ConverteMBaseMAlt(double Valor);
+UFEXTERN double UFAPI CRUFLPROXY_ConverteMBaseMEsp(double Valor, double Cambio, int32_t MoedaUEM, int32_t ArredMEsp);
+UFEXTERN double UFAPI CRUFLPROXY_ConverteMBaseMTrb(double Valor);
+UFEXTERN double UFAPI CRUFLPROXY_ConverteMBaseMTrbPrecUnit(double Valor);
+UFEXTERN double UFAPI CRUFLPROXY_ConverteMOrigMAlt(double Valor, double Cambio, int32_t MoedaUEM);
+UFEXTERN double UFAPI CRUFLPROXY_ConverteMOrigMBase(double Valor, double Cambio, int32_t MoedaUEM);
+UFEXTERN double UFAPI CRUFLPROXY_ConverteMOrigMEsp(double Valor, double CmbMOrig, int32_t MOrigUEM, double CmbMEsp,
+                                                   int32_t MEspUEM, int32_t ArredMEsp);
+UFEXTERN double UFAPI CRUFLPROXY_ConverteMOrigMTrb(double Valor, double Cambio, int32_t MoedaUEM);
 /* The name functions write into the caller's buffer and return it.  All
    but NomeMoedaTrb append to the text already there (at least 20 bytes
    free); NomeMoedaTrb writes the caption "Valores em EUR" afresh (at least
    40 bytes). */
-UF_IMPORT char *UFAPI CRUFLPROXY_NomeMoedaAlt(char *Texto);
-UF_IMPORT char *UFAPI CRUFLPROXY_NomeMoedaBase(char *Texto);
-UF_IMPORT char *UFAPI CRUFLPROXY_NomeMoedaTrb(char *Texto);
-UF_IMPORT char *UFAPI CRUFLPROXY_NomeMoedaTrbSimples(char *Texto);
+UFEXTERN char *UFAPI CRUFLPROXY_NomeMoedaAlt(char *Texto);
+UFEXTERN char *UFAPI CRUFLPROXY_NomeMoedaBase(char *Texto);
+UFEXTERN char *UFAPI CRUFLPROXY_NomeMoedaTrb(char *Texto);
+UFEXTERN char *UFAPI CRUFLPROXY_NomeMoedaTrbSimples(char *Texto);
 
 /* ---- report functions exported by name (block: a UFParameterBlock) ----
  * The table of UFGetFunctionDefStrings lists these and CRWConverteMTrbMBase,
  * CRWNomeMoedaAlt, CRWCasasDecimaisMBase, CRWCasasDecimaisMTrab and
  * CRWCasasDecimaisMAlt, which it alone reaches. */
 
-UF_IMPORT int32_t UFAPI CRWCasasDecimaisPrecUnitMAlt(void *block);
-UF_IMPORT int32_t UFAPI CRWCasasDecimaisPrecUnitMBase(void *block);
-UF_IMPORT int32_t UFAPI CRWCasasDecimaisPrecUnitMTrab(void *block);
-UF_IMPORT int32_t UFAPI CRWConverteIvaMBaseMAlt(void *block);
-UF_IMPORT int32_t UFAPI CRWConverteIvaMBaseMTrb(void *block);
-UF_IMPORT int32_t UFAPI CRWConverteIvaMOrigMTrb(void *block);
-UF_IMPORT int32_t UFAPI CRWConverteMAltMBase(void *block);
-UF_IMPORT int32_t UFAPI CRWConverteMBaseMAlt(void *block);
-UF_IMPORT int32_t UFAPI CRWConverteMBaseMEsp(void *block);
-UF_IMPORT int32_t UFAPI CRWConverteMBaseMTrb(void *block);
-UF_IMPORT int32_t UFAPI CRWConverteMBaseMTrbPrecUnit(void *block);
-UF_IMPORT int32_t UFAPI CRWConverteMOrigMAlt(void *block);
-UF_IMPORT int32_t UFAPI CRWConverteMOrigMBase(void *block);
-UF_IMPORT int32_t UFAPI CRWConverteMOrigMEsp(void *block);
-UF_IMPORT int32_t UFAPI CRWConverteMOrigMTrb(void *block);
-UF_IMPORT int32_t UFAPI CRWNomeMoedaBase(void *block);
-UF_IMPORT int32_t UFAPI CRWNomeMoedaTrb(void *block);
-UF_IMPORT int32_t UFAPI CRWNomeMoedaTrbSimples(void *block);
+UFEXTERN int32_t UFAPI CRWCasasDecimaisPrecUnitMAlt(void *block);
+UFEXTERN int32_t UFAPI CRWCasasDecimaisPrecUnitMBase(void *block);
+UFEXTERN int32_t UFAPI CRWCasasDecimaisPrecUnitMTrab(void *block);
+UFEXTERN int32_t UFAPI CRWConverteIvaMBaseMAlt(void *block);
+UFEXTERN int32_t UFAPI CRWConverteIvaMBaseMTrb(void *block);
+UFEXTERN int32_t UFAPI CRWConverteIvaMOrigMTrb(void *block);
+UFEXTERN int32_t UFAPI CRWConverteMAltMBase(void *block);
+UFEXTERN int32_t UFAPI CRWConverteMBaseMAlt(void *block);
+UFEXTERN int32_t UFAPI CRWConverteMBaseMEsp(void *block);
+UFEXTERN int32_t UFAPI CRWConverteMBaseMTrb(void *block);
+UFEXTERN int32_t UFAPI CRWConverteMBaseMTrbPrecUnit(void *block);
+UFEXTERN int32_t UFAPI CRWConverteMOrigMAlt(void *block);
+UFEXTERN int32_t UFAPI CRWConverteMOrigMBase(void *block);
+UFEXTERN int32_t UFAPI CRWConverteMOrigMEsp(void *block);
+UFEXTERN int32_t UFAPI CRWConverteMOrigMTrb(void *block);
+UFEXTERN int32_t UFAPI CRWNomeMoedaBase(void *block);
+UFEXTERN int32_t UFAPI CRWNomeMoedaTrb(void *block);
+UFEXTERN int32_t UFAPI CRWNomeMoedaTrbSimples(void *block);
 
 #ifdef __cplusplus
 }

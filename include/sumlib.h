@@ -77,190 +77,190 @@ typedef struct SumlibValoresUltimaLinha {
 /* ---- totals record ---- */
 
 /* A new record; its handle. */
-UF_IMPORT int32_t UFAPI AlocaTotais(void);
+UFEXTERN int32_t UFAPI AlocaTotais(void);
 /* Starts an empty document.  RegIva 0: prices exclude VAT, 1: include it.
    RegIva, TipoDesc, ArredValores and ArredIva: low 16 bits, signed.
    Returns 1. */
-UF_IMPORT int32_t UFAPI InicializaTotais(int32_t Apontador, double DC, double DF, int32_t RegIva, int32_t TipoDesc,
-                                         int32_t ArredValores, int32_t ArredIva);
+UFEXTERN int32_t UFAPI InicializaTotais(int32_t Apontador, double DC, double DF, int32_t RegIva, int32_t TipoDesc,
+                                        int32_t ArredValores, int32_t ArredIva);
 /* Frees the record; 0 when it was freed.  The handle is dead afterwards. */
-UF_IMPORT int32_t UFAPI LibertaTotais(int32_t Apontador);
+UFEXTERN int32_t UFAPI LibertaTotais(int32_t Apontador);
 /* Adds one line; returns 0. */
-UF_IMPORT int32_t UFAPI InsereLinha(int32_t Apontador, int32_t TipoLinha, double Iva, double PrUnit, double DescArt,
-                                    double Qnt, const char *CodIva, double DespesasAdicionais);
+UFEXTERN int32_t UFAPI InsereLinha(int32_t Apontador, int32_t TipoLinha, double Iva, double PrUnit, double DescArt,
+                                   double Qnt, const char *CodIva, double DespesasAdicionais);
 /* Three cascading article discounts as one percentage, to 3 decimals. */
-UF_IMPORT double UFAPI CalculaDescontoTotal(double DescArt1, double DescArt2, double DescArt3);
+UFEXTERN double UFAPI CalculaDescontoTotal(double DescArt1, double DescArt2, double DescArt3);
 /* Works out VAT, discounts and the amount to pay; returns 0. */
-UF_IMPORT int32_t UFAPI CalculaTotais(int32_t Apontador);
+UFEXTERN int32_t UFAPI CalculaTotais(int32_t Apontador);
 
 /* ---- totals: each -1.0 for the handle 0 ---- */
 
-UF_IMPORT double UFAPI TotalAPagar(int32_t Apontador);
-UF_IMPORT double UFAPI TotalAcertos(int32_t Apontador);
-UF_IMPORT double UFAPI TotalAdiantamentos(int32_t Apontador);
-UF_IMPORT double UFAPI TotalDA(int32_t Apontador);
-UF_IMPORT double UFAPI TotalDC(int32_t Apontador);
-UF_IMPORT double UFAPI TotalDF(int32_t Apontador);
-UF_IMPORT double UFAPI TotalDescontos(int32_t Apontador);
-UF_IMPORT double UFAPI TotalDespesasAdicionais(int32_t Apontador);
-UF_IMPORT double UFAPI TotalDiferencasCalculos(int32_t Apontador);
-UF_IMPORT double UFAPI TotalIVAAdiantamentos(int32_t Apontador);
-UF_IMPORT double UFAPI TotalIVADespesasAdicionais(int32_t Apontador);
-UF_IMPORT double UFAPI TotalIva(int32_t Apontador);
-UF_IMPORT double UFAPI TotalIvaDiferencasCalculos(int32_t Apontador);
-UF_IMPORT double UFAPI TotalIvaOutrosServ(int32_t Apontador);
-UF_IMPORT double UFAPI TotalIvaPortes(int32_t Apontador);
-UF_IMPORT double UFAPI TotalOutrosServ(int32_t Apontador);
-UF_IMPORT double UFAPI TotalPortes(int32_t Apontador);
-UF_IMPORT double UFAPI TotalMercServ(int32_t Apontador);
+UFEXTERN double UFAPI TotalAPagar(int32_t Apontador);
+UFEXTERN double UFAPI TotalAcertos(int32_t Apontador);
+UFEXTERN double UFAPI TotalAdiantamentos(int32_t Apontador);
+UFEXTERN double UFAPI TotalDA(int32_t Apontador);
+UFEXTERN double UFAPI TotalDC(int32_t Apontador);
+UFEXTERN double UFAPI TotalDF(int32_t Apontador);
+UFEXTERN double UFAPI TotalDescontos(int32_t Apontador);
+UFEXTERN double UFAPI TotalDespesasAdicionais(int32_t Apontador);
+UFEXTERN double UFAPI TotalDiferencasCalculos(int32_t Apontador);
+UFEXTERN double UFAPI TotalIVAAdiantamentos(int32_t Apontador);
+UFEXTERN double UFAPI TotalIVADespesasAdicionais(int32_t Apontador);
+UFEXTERN double UFAPI TotalIva(int32_t Apontador);
+UFEXTERN double UFAPI TotalIvaDiferencasCalculos(int32_t Apontador);
+UFEXTERN double UFAPI TotalIvaOutrosServ(int32_t Apontador);
+UFEXTERN double UFAPI TotalIvaPortes(int32_t Apontador);
+UFEXTERN double UFAPI TotalOutrosServ(int32_t Apontador);
+UFEXTERN double UFAPI TotalPortes(int32_t Apontador);
+UFEXTERN double UFAPI TotalMercServ(int32_t Apontador);
 /* VAT of one article type (10 to 29). */
-UF_IMPORT double UFAPI TotalIvaArtigos(int32_t Apontador, int32_t TipoLinha);
-UF_IMPORT double UFAPI TotalIvaTodosArtigos(int32_t Apontador);
+UFEXTERN double UFAPI TotalIvaArtigos(int32_t Apontador, int32_t TipoLinha);
+UFEXTERN double UFAPI TotalIvaTodosArtigos(int32_t Apontador);
 /* The last line's discount values (not the percentages). */
-UF_IMPORT double UFAPI DescontoArtigo(int32_t Apontador);
-UF_IMPORT double UFAPI DescontoCliente(int32_t Apontador);
-UF_IMPORT double UFAPI DescontoFinanceiro(int32_t Apontador);
+UFEXTERN double UFAPI DescontoArtigo(int32_t Apontador);
+UFEXTERN double UFAPI DescontoCliente(int32_t Apontador);
+UFEXTERN double UFAPI DescontoFinanceiro(int32_t Apontador);
 /* Taxable movement of goods, of services, in the lowest VAT bracket; -1.0
    when there is no bracket. */
-UF_IMPORT double UFAPI IncidenciaVendas(int32_t Apontador);
-UF_IMPORT double UFAPI IncidenciaServicos(int32_t Apontador);
+UFEXTERN double UFAPI IncidenciaVendas(int32_t Apontador);
+UFEXTERN double UFAPI IncidenciaServicos(int32_t Apontador);
 /* Fill the caller's records; 1 when filled, 0 for the handle 0.  Valores
    points to a SumlibValoresDocumento, CodigosIva to
    SUMLIB_CODIGOS_IVA_SIZE bytes. */
-UF_IMPORT int16_t UFAPI ValoresTotaisDocumento(int32_t Apontador, void *Valores, char *CodigosIva);
+UFEXTERN int16_t UFAPI ValoresTotaisDocumento(int32_t Apontador, void *Valores, char *CodigosIva);
 /* Valores points to a SumlibValoresUltimaLinha. */
-UF_IMPORT int16_t UFAPI ValoresUltimaLinha(int32_t Apontador, void *Valores);
+UFEXTERN int16_t UFAPI ValoresUltimaLinha(int32_t Apontador, void *Valores);
 
 /* ---- rounding, words, bar codes ---- */
 
 /* Half away from zero to Casas decimals (low 16 bits, signed; negative
    rounds to tens, hundreds...). */
-UF_IMPORT double UFAPI arredonda(double Valor, int32_t Casas);
+UFEXTERN double UFAPI arredonda(double Valor, int32_t Casas);
 /* The amount in words into Texto (at least 256 bytes); returns 1.  Not
    rounded, not range-checked: see CRUFLPROXY_ParaExtenso.  Windows names
    it _extenso@20 as well. */
-UF_IMPORT int32_t UFAPI extenso(double Valor, const char *DescMoedaInt, const char *DescMoedaDec, char *Texto);
+UFEXTERN int32_t UFAPI extenso(double Valor, const char *DescMoedaInt, const char *DescMoedaDec, char *Texto);
 /* The 16-character EAN-13 font text of a 12- or 13-digit code into Texto
    (at least 17 bytes); the empty text for other lengths.  Windows names it
    _EAN13@8. */
-UF_IMPORT void UFAPI EAN13(const char *Codigo, char *Texto);
+UFEXTERN void UFAPI EAN13(const char *Codigo, char *Texto);
 /* 33 ('!') when the first digit gives number set A at Posicao (2 to 7),
    else 107 ('k').  Windows names it _EAN_Left@8. */
-UF_IMPORT int32_t UFAPI EAN_Left(int32_t PrimeiroDigito, int32_t Posicao);
+UFEXTERN int32_t UFAPI EAN_Left(int32_t PrimeiroDigito, int32_t Posicao);
 
 /* ---- proxy functions: plain values, no factor 100 ---- */
 
-UF_IMPORT double UFAPI CRUFLPROXY_Arredonda(double Valor, int32_t Casas);
+UFEXTERN double UFAPI CRUFLPROXY_Arredonda(double Valor, int32_t Casas);
 /* Rounded to cents; the empty text unless 0 < amount <= 999999999999.99.
    The text stays valid until this thread's next call. */
-UF_IMPORT const char *UFAPI CRUFLPROXY_ParaExtenso(double Valor, const char *DescMoedaInt,
-                                                    const char *DescMoedaDec);
+UFEXTERN const char *UFAPI CRUFLPROXY_ParaExtenso(double Valor, const char *DescMoedaInt,
+                                                   const char *DescMoedaDec);
 /* The text stays valid until this thread's next call. */
-UF_IMPORT const char *UFAPI CRUFLPROXY_CodBarrasEAN13(const char *CodigoBarras);
+UFEXTERN const char *UFAPI CRUFLPROXY_CodBarrasEAN13(const char *CodigoBarras);
 
-UF_IMPORT int32_t UFAPI CRUFLPROXY_AlocaTotais(void);
-UF_IMPORT int32_t UFAPI CRUFLPROXY_InicializaTotais(int32_t Apontador, double DC, double DF, int32_t RegIva,
-                                                    int32_t TipoDesc, int32_t ArredValores, int32_t ArredIva);
-UF_IMPORT int32_t UFAPI CRUFLPROXY_InsereLinha(int32_t Apontador, int32_t TipoLinha, double Iva, double PrUnit,
-                                               double DescArt1, double DescArt2, double DescArt3, double Qnt,
-                                               double DespesasAdicionais);
-UF_IMPORT int32_t UFAPI CRUFLPROXY_CalculaTotais(int32_t Apontador);
-UF_IMPORT int32_t UFAPI CRUFLPROXY_LibertaTotais(int32_t Apontador);
+UFEXTERN int32_t UFAPI CRUFLPROXY_AlocaTotais(void);
+UFEXTERN int32_t UFAPI CRUFLPROXY_InicializaTotais(int32_t Apontador, double DC, double DF, int32_t RegIva,
+                                                   int32_t TipoDesc, int32_t ArredValores, int32_t ArredIva);
+UFEXTERN int32_t UFAPI CRUFLPROXY_InsereLinha(int32_t Apontador, int32_t TipoLinha, double Iva, double PrUnit,
+                                              double DescArt1, double DescArt2, double DescArt3, double Qnt,
+                                              double DespesasAdicionais);
+UFEXTERN int32_t UFAPI CRUFLPROXY_CalculaTotais(int32_t Apontador);
+UFEXTERN int32_t UFAPI CRUFLPROXY_LibertaTotais(int32_t Apontador);
 
 /* The last line. */
-UF_IMPORT double UFAPI CRUFLPROXY_MercServ(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_DA(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_DC(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_DF(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_PrecoLiquido(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_IVA(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_MercServ(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_DA(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_DC(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_DF(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_PrecoLiquido(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_IVA(int32_t Apontador);
 
 /* Document totals. */
-UF_IMPORT double UFAPI CRUFLPROXY_TotalAPagar(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalAcertos(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalDA(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalDC(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalDF(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalDescontos(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalDespesasAdicionais(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalDiferencasCalculos(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalIVADespesasAdicionais(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalIva(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalIvaDiferencasCalculos(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalOutrosServ(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalPortes(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalMercServ(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalIvaPortes(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalIvaOutrosServ(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalIvaMerc(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_TotalIvaServ(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalAPagar(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalAcertos(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalDA(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalDC(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalDF(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalDescontos(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalDespesasAdicionais(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalDiferencasCalculos(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalIVADespesasAdicionais(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalIva(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalIvaDiferencasCalculos(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalOutrosServ(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalPortes(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalMercServ(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalIvaPortes(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalIvaOutrosServ(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalIvaMerc(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_TotalIvaServ(int32_t Apontador);
 
 /* VAT brackets, 1 the lowest rate; -1.0 when there are fewer brackets. */
-UF_IMPORT double UFAPI CRUFLPROXY_Taxa1(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_Taxa2(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_Taxa3(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_Taxa4(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_Incidencia1(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_Incidencia2(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_Incidencia3(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_Incidencia4(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_ValorIva1(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_ValorIva2(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_ValorIva3(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_ValorIva4(int32_t Apontador);
-UF_IMPORT double UFAPI CRUFLPROXY_MovimentoTipoArtigo1(int32_t Apontador, int32_t TipoLinha);
+UFEXTERN double UFAPI CRUFLPROXY_Taxa1(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_Taxa2(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_Taxa3(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_Taxa4(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_Incidencia1(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_Incidencia2(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_Incidencia3(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_Incidencia4(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_ValorIva1(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_ValorIva2(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_ValorIva3(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_ValorIva4(int32_t Apontador);
+UFEXTERN double UFAPI CRUFLPROXY_MovimentoTipoArtigo1(int32_t Apontador, int32_t TipoLinha);
 
 /* ---- report functions exported by name (block: a UFParameterBlock) ----
  * The table of UFGetFunctionDefStrings lists these and CRWInsereLinhaDoc,
  * CRWTotalAdiantamentos and CRWTotalIvaAdiantamentos, which it alone
  * reaches. */
 
-UF_IMPORT int32_t UFAPI CRWAlocaTotais(void *block);
-UF_IMPORT int32_t UFAPI CRWInicializaTotais(void *block);
-UF_IMPORT int32_t UFAPI CRWLibertaTotais(void *block);
-UF_IMPORT int32_t UFAPI CRWInsereLinha(void *block);
-UF_IMPORT int32_t UFAPI CRWCalculaTotais(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalMercServ(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalDescontos(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalPortes(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalOutrosServ(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalIva(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalAcertos(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalDA(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalDC(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalDF(void *block);
-UF_IMPORT int32_t UFAPI CRWTaxa1(void *block);
-UF_IMPORT int32_t UFAPI CRWTaxa2(void *block);
-UF_IMPORT int32_t UFAPI CRWTaxa3(void *block);
-UF_IMPORT int32_t UFAPI CRWTaxa4(void *block);
-UF_IMPORT int32_t UFAPI CRWIncidencia1(void *block);
-UF_IMPORT int32_t UFAPI CRWIncidencia2(void *block);
-UF_IMPORT int32_t UFAPI CRWIncidencia3(void *block);
-UF_IMPORT int32_t UFAPI CRWIncidencia4(void *block);
-UF_IMPORT int32_t UFAPI CRWValorIva1(void *block);
-UF_IMPORT int32_t UFAPI CRWValorIva2(void *block);
-UF_IMPORT int32_t UFAPI CRWValorIva3(void *block);
-UF_IMPORT int32_t UFAPI CRWValorIva4(void *block);
-UF_IMPORT int32_t UFAPI CRWMovimentoTipoArtigo1(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalAPagar(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalIvaMerc(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalIvaServ(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalIvaPortes(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalIvaOutrosServ(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalDespesasAdicionais(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalDiferencasCalculos(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalIvaDespesasAdicionais(void *block);
-UF_IMPORT int32_t UFAPI CRWTotalIvaDiferencasCalculos(void *block);
-UF_IMPORT int32_t UFAPI CRWPrecoLiquido(void *block);
-UF_IMPORT int32_t UFAPI CRWMercServ(void *block);
-UF_IMPORT int32_t UFAPI CRWDA(void *block);
-UF_IMPORT int32_t UFAPI CRWDC(void *block);
-UF_IMPORT int32_t UFAPI CRWDF(void *block);
-UF_IMPORT int32_t UFAPI CRWIVA(void *block);
-UF_IMPORT int32_t UFAPI CRWArredonda(void *block);
-UF_IMPORT int32_t UFAPI CRWParaTexto(void *block);
-UF_IMPORT int32_t UFAPI CRWParaExtenso(void *block);
-UF_IMPORT int32_t UFAPI CRWCodBarrasEAN13(void *block);
+UFEXTERN int32_t UFAPI CRWAlocaTotais(void *block);
+UFEXTERN int32_t UFAPI CRWInicializaTotais(void *block);
+UFEXTERN int32_t UFAPI CRWLibertaTotais(void *block);
+UFEXTERN int32_t UFAPI CRWInsereLinha(void *block);
+UFEXTERN int32_t UFAPI CRWCalculaTotais(void *block);
+UFEXTERN int32_t UFAPI CRWTotalMercServ(void *block);
+UFEXTERN int32_t UFAPI CRWTotalDescontos(void *block);
+UFEXTERN int32_t UFAPI CRWTotalPortes(void *block);
+UFEXTERN int32_t UFAPI CRWTotalOutrosServ(void *block);
+UFEXTERN int32_t UFAPI CRWTotalIva(void *block);
+UFEXTERN int32_t UFAPI CRWTotalAcertos(void *block);
+UFEXTERN int32_t UFAPI CRWTotalDA(void *block);
+UFEXTERN int32_t UFAPI CRWTotalDC(void *block);
+UFEXTERN int32_t UFAPI CRWTotalDF(void *block);
+UFEXTERN int32_t UFAPI CRWTaxa1(void *block);
+UFEXTERN int32_t UFAPI CRWTaxa2(void *block);
+UFEXTERN int32_t UFAPI CRWTaxa3(void *block);
+UFEXTERN int32_t UFAPI CRWTaxa4(void *block);
+UFEXTERN int32_t UFAPI CRWIncidencia1(void *block);
+UFEXTERN int32_t UFAPI CRWIncidencia2(void *block);
+UFEXTERN int32_t UFAPI CRWIncidencia3(void *block);
+UFEXTERN int32_t UFAPI CRWIncidencia4(void *block);
+UFEXTERN int32_t UFAPI CRWValorIva1(void *block);
+UFEXTERN int32_t UFAPI CRWValorIva2(void *block);
+UFEXTERN int32_t UFAPI CRWValorIva3(void *block);
+UFEXTERN int32_t UFAPI CRWValorIva4(void *block);
+UFEXTERN int32_t UFAPI CRWMovimentoTipoArtigo1(void *block);
+UFEXTERN int32_t UFAPI CRWTotalAPagar(void *block);
+UFEXTERN int32_t UFAPI CRWTotalIvaMerc(void *block);
+UFEXTERN int32_t UFAPI CRWTotalIvaServ(void *block);
+UFEXTERN int32_t UFAPI CRWTotalIvaPortes(void *block);
+UFEXTERN int32_t UFAPI CRWTotalIvaOutrosServ(void *block);
+UFEXTERN int32_t UFAPI CRWTotalDespesasAdicionais(void *block);
+UFEXTERN int32_t UFAPI CRWTotalDiferencasCalculos(void *block);
+UFEXTERN int32_t UFAPI CRWTotalIvaDespesasAdicionais(void *block);
+UFEXTERN int32_t UFAPI CRWTotalIvaDiferencasCalculos(void *block);
+UFEXTERN int32_t UFAPI CRWPrecoLiquido(void *block);
+UFEXTERN int32_t UFAPI CRWMercServ(void *block);
+UFEXTERN int32_t UFAPI CRWDA(void *block);
+UFEXTERN int32_t UFAPI CRWDC(void *block);
+UFEXTERN int32_t UFAPI CRWDF(void *block);
+UFEXTERN int32_t UFAPI CRWIVA(void *block);
+UFEXTERN int32_t UFAPI CRWArredonda(void *block);
+UFEXTERN int32_t UFAPI CRWParaTexto(void *block);
+UFEXTERN int32_t UFAPI CRWParaExtenso(void *block);
+UFEXTERN int32_t UFAPI CRWCodBarrasEAN13(void *block);
 
 #ifdef __cplusplus
 }

@@ -29,11 +29,21 @@
 #  define UFAPI
 #endif
 
-/* Declarations of functions that live in one of the libraries. */
-#if defined(_WIN32)
-#  define UF_IMPORT __declspec(dllimport)
+/* Declarations of functions that live in one of the libraries.  The
+   libraries' own build defines UF_BUILDING_LIBRARY: ELF builds then make
+   the declared functions visible (a version script keeps everything else
+   local), Windows builds name their exports in a .def file.  Every other
+   program imports them. */
+#if defined(UF_BUILDING_LIBRARY)
+#  if defined(_WIN32)
+#    define UFEXTERN extern
+#  else
+#    define UFEXTERN extern __attribute__((visibility("default")))
+#  endif
+#elif defined(_WIN32)
+#  define UFEXTERN extern __declspec(dllimport)
 #else
-#  define UF_IMPORT
+#  define UFEXTERN extern
 #endif
 
 #ifdef __cplusplus

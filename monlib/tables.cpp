@@ -5,7 +5,8 @@
  * "Boolean)" without one; row 12's template offers seven places).
  */
 #include "frame/frame.h"
-#include "monlib/exports.h"
+#include "monlib.h"
+#include "monlib/report.h"
 
 namespace {
 constexpr frame::Row kRows[] = {

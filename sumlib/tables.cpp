@@ -4,6 +4,7 @@
  * examples are the engine's data and keep every blank.
  */
 #include "frame/frame.h"
+#include "sumlib.h"
 #include "sumlib/report.h"
 
 namespace {

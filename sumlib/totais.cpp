@@ -7,9 +7,9 @@
 #include "sumlib/totais.h"
 
 #include <algorithm>
-#include <new>
 
-#include "frame/frame.h"
+#include "frame/basics.h"
+#include "frame/memory.h"
 #include "frame/rounding.h"
 
 namespace sumlib {
@@ -26,37 +26,86 @@ const EscalaoIva *Escaloes::escalao(int n) const {
 namespace {
 
 EscalaoIva *novo_escalao(double taxa, const char *cod_iva) {
-    auto *e = new (std::nothrow) EscalaoIva{};
+    auto *e = static_cast<EscalaoIva *>(frame::allocate(sizeof(EscalaoIva)));
     if (e == nullptr) return nullptr;
     e->Taxa = taxa;
+    e->Altura = 1;
     // Longer codes are cut: the field holds 7 characters and the terminator.
-    if (cod_iva != nullptr) copia_texto(e->CodIva, cod_iva, kCodIva - 1);
+    frame::copia_texto(e->CodIva, cod_iva);
     return e;
+}
+
+/* ---- the search tree, kept balanced (heights of siblings differ by one
+   at most), so its depth stays logarithmic ---- */
+
+int32_t altura(const EscalaoIva *e) { return e != nullptr ? e->Altura : 0; }
+
+void mede(EscalaoIva *e) { e->Altura = 1 + std::max(altura(e->Menores), altura(e->Maiores)); }
+
+EscalaoIva *roda_para_direita(EscalaoIva *e) {
+    EscalaoIva *r = e->Menores;
+    e->Menores = r->Maiores;
+    r->Maiores = e;
+    mede(e);
+    mede(r);
+    return r;
+}
+
+EscalaoIva *roda_para_esquerda(EscalaoIva *e) {
+    EscalaoIva *r = e->Maiores;
+    e->Maiores = r->Menores;
+    r->Menores = e;
+    mede(e);
+    mede(r);
+    return r;
+}
+
+EscalaoIva *equilibra(EscalaoIva *e) {
+    mede(e);
+    const int32_t pendor = altura(e->Menores) - altura(e->Maiores);
+    if (pendor > 1) {
+        if (altura(e->Menores->Menores) < altura(e->Menores->Maiores)) e->Menores = roda_para_esquerda(e->Menores);
+        return roda_para_direita(e);
+    }
+    if (pendor < -1) {
+        if (altura(e->Maiores->Maiores) < altura(e->Maiores->Menores)) e->Maiores = roda_para_direita(e->Maiores);
+        return roda_para_esquerda(e);
+    }
+    return e;
+}
+
+/* Puts a bracket whose rate no other bracket has into the tree below e;
+   returns the subtree's new root. */
+EscalaoIva *planta(EscalaoIva *e, EscalaoIva *novo) {
+    if (e == nullptr) return novo;
+    if (novo->Taxa < e->Taxa) {
+        e->Menores = planta(e->Menores, novo);
+    } else {
+        e->Maiores = planta(e->Maiores, novo);
+    }
+    return equilibra(e);
 }
 
 }  // namespace
 
 EscalaoIva *Escaloes::de(double taxa, const char *cod_iva) {
+    const bool compara = taxa == taxa;
     EscalaoIva *depois = nullptr;  // where the walk would stop; null: past the last
-    auto onde = ordem_.end();
-    if (taxa == taxa) {
-        onde = std::lower_bound(ordem_.begin(), ordem_.end(), taxa,
-                                [](const Chave &k, double r) { return k.taxa < r; });
-        if (onde != ordem_.end()) {
-            if (onde->taxa == taxa) return onde->escalao;
-            depois = onde->escalao;
+    if (compara) {
+        for (EscalaoIva *e = raiz_; e != nullptr;) {
+            if (taxa < e->Taxa) {
+                depois = e;
+                e = e->Menores;
+            } else if (e->Taxa < taxa) {
+                e = e->Maiores;
+            } else {
+                return e;  // equal, -0.0 and 0.0 included
+            }
         }
     }
     EscalaoIva *novo = novo_escalao(taxa, cod_iva);
     if (novo == nullptr) return nullptr;
-    if (taxa == taxa) {
-        try {
-            ordem_.insert(onde, Chave{taxa, novo});
-        } catch (...) {
-            delete novo;
-            return nullptr;
-        }
-    }
+    if (compara) raiz_ = planta(raiz_, novo);
     liga_antes(novo, depois);
     return novo;
 }
@@ -72,12 +121,11 @@ void Escaloes::liga_antes(EscalaoIva *novo, EscalaoIva *depois) {
 
 void Escaloes::liberta() {
     EscalaoIva *e = cabeca_;
-    cabeca_ = cauda_ = nullptr;
+    cabeca_ = cauda_ = raiz_ = nullptr;
     quantos_ = 0;
-    ordem_.clear();
     while (e != nullptr) {
         EscalaoIva *seguinte = e->Seguinte;
-        delete e;
+        frame::release(e);
         e = seguinte;
     }
 }
@@ -234,16 +282,16 @@ UltimaLinha valores_outra(const Totais &t, const Linha &l, bool com_iva) {
 /* The line's values are worked out first and its bracket found (or made)
    before anything is written, so a line that cannot get its bracket leaves
    the record as it was. */
-void insere_linha(Totais &t, const Linha &l) {
+bool insere_linha(Totais &t, const Linha &l) {
     const Regra &r = regra(l.TipoLinha);
-    if (r.genero == Genero::Ignorada) return;
+    if (r.genero == Genero::Ignorada) return true;
 
     const UltimaLinha v = r.genero == Genero::Artigo ? valores_artigo(t, l)
                                                      : valores_outra(t, l, r.genero != Genero::Acerto);
     EscalaoIva *e = nullptr;
     if (r.genero != Genero::Acerto) {
         e = t.ListaTaxas.de(l.Iva, l.CodIva);
-        if (e == nullptr) return;
+        if (e == nullptr) return false;
     }
 
     static_cast<UltimaLinha &>(t) = v;
@@ -259,17 +307,18 @@ void insere_linha(Totais &t, const Linha &l) {
         t.*r.total += v.LinhaPrecoLiquido;
     }
     if (e != nullptr) lanca(*e, r.lancamento, i, {v.LinhaIva, v.LinhaPrecoLiquido, v.LinhaDF});
+    return true;
 }
 
-void insere_linha(Totais &t, int32_t tipo, double iva, double pr_unit, double desc_art1, double desc_art2,
-                  double desc_art3, double qnt, double despesas_adicionais) {
-    const double desconto = calcula_desconto_total(desc_art1, desc_art2, desc_art3);
-    insere_linha(t, Linha{tipo, iva, pr_unit, desconto, qnt, "", despesas_adicionais});
+bool insere_linha(Totais &t, const LinhaRelatorio &l) {
+    const double desconto = calcula_desconto_total(l.DescArt1, l.DescArt2, l.DescArt3);
+    return insere_linha(t, Linha{l.TipoLinha, l.Iva, l.PrUnit, desconto, l.Qnt, "", l.DespesasAdicionais});
 }
 
-bool aceita_numero_linha(Totais &t, int32_t num_linha) {
+bool insere_linha_numerada(Totais &t, int32_t num_linha, const LinhaRelatorio &l) {
     constexpr uint32_t kUltimoNumero = 1000;
     if (num_linha <= t.UltimaNumLinha || static_cast<uint32_t>(t.UltimaNumLinha) > kUltimoNumero) return false;
+    if (!insere_linha(t, l)) return false;
     t.UltimaNumLinha = num_linha;
     return true;
 }

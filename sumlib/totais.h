@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace sumlib {
 
@@ -42,19 +41,25 @@ struct EscalaoIva {
     double IvaAdiantamentos;
     EscalaoIva *Seguinte;  // next in list order, null in the last
     EscalaoIva *Anterior;  // only so a bracket can be linked in front of another
+    // The search tree over the rates that compare (all but NaN).
+    EscalaoIva *Menores;
+    EscalaoIva *Maiores;
+    int32_t Altura;
 };
 
 /*
  * The bracket list: every query counts brackets from the head, in the order
- * the walk over the list would have built it.  Beside it, the brackets whose
- * rate compares (all but NaN) are kept sorted, so the bracket of a line is
- * found by a binary search: in list order those rates are always ascending,
- * and the walk stops at the first of them that is not below the line's rate.
+ * the walk over the list would have built it.  Beside it the brackets whose
+ * rate compares (all but NaN) form a balanced search tree, so the bracket of
+ * a line is found, and a new one placed, in logarithmic time whatever order
+ * the rates arrive in: in list order those rates are always ascending, and
+ * the walk stops at the first of them that is not below the line's rate.
+ *
+ * All zero is the empty list: a record is made by zeroing memory.
  */
 class Escaloes {
 public:
     Escaloes() = default;
-    ~Escaloes() { liberta(); }
     Escaloes(const Escaloes &) = delete;
     Escaloes &operator=(const Escaloes &) = delete;
 
@@ -65,22 +70,19 @@ public:
     std::size_t quantos() const { return quantos_; }
 
     /* The bracket of this rate, created where the walk would put it when no
-       bracket equals the rate; a NaN rate equals none.  Null only when no
-       memory can be had. */
+       bracket equals the rate; a NaN rate equals none.  Null, and nothing
+       changed, only when no memory can be had. */
     EscalaoIva *de(double taxa, const char *cod_iva);
+    /* Frees every bracket: the list is empty again. */
     void liberta();
 
 private:
-    struct Chave {
-        double taxa;
-        EscalaoIva *escalao;
-    };
     void liga_antes(EscalaoIva *novo, EscalaoIva *depois);
 
     EscalaoIva *cabeca_ = nullptr;
     EscalaoIva *cauda_ = nullptr;
+    EscalaoIva *raiz_ = nullptr;
     std::size_t quantos_ = 0;
-    std::vector<Chave> ordem_;
 };
 
 /* The totals record, in parts so that initialisation can clear each part at
@@ -149,13 +151,6 @@ struct Linha {
     double DespesasAdicionais;
 };
 
-/* Copies at most `maximo` characters of a text and a terminator. */
-inline void copia_texto(char *destino, const char *origem, std::size_t maximo) {
-    std::size_t n = 0;
-    for (; n < maximo && origem[n] != '\0'; ++n) destino[n] = origem[n];
-    destino[n] = '\0';
-}
-
 /* ---- lifecycle, insertion, calculation ---- */
 
 /* RegIva, TipoDesc, ArredValores and ArredIva keep the signed value of their
@@ -163,16 +158,23 @@ inline void copia_texto(char *destino, const char *origem, std::size_t maximo) {
 void inicializa(Totais &t, double dc, double df, int32_t reg_iva, int32_t tipo_desc, int32_t arred_valores,
                 int32_t arred_iva);
 double calcula_desconto_total(double desc_art1, double desc_art2, double desc_art3);
-void insere_linha(Totais &t, const Linha &linha);
-/* The report engine's and the proxy layer's insertion: three cascading
+/* False, and the record as it was, only when the line's bracket cannot be
+   had; a line of no known type changes nothing and counts as gone in. */
+bool insere_linha(Totais &t, const Linha &linha);
+/* The report engine's and the proxy layer's line: three cascading
    discounts and no VAT code. */
-void insere_linha(Totais &t, int32_t tipo, double iva, double pr_unit, double desc_art1, double desc_art2,
-                  double desc_art3, double qnt, double despesas_adicionais);
-void calcula(Totais &t);
+struct LinhaRelatorio {
+    int32_t TipoLinha;
+    double Iva, PrUnit, DescArt1, DescArt2, DescArt3, Qnt, DespesasAdicionais;
+};
+bool insere_linha(Totais &t, const LinhaRelatorio &linha);
 /* The report engine's numbered insertion counts a line only when its number
-   is above the last one accepted, and nothing once that one is above 1000
-   (read unsigned).  True, and the number kept, when the line is to go in. */
-bool aceita_numero_linha(Totais &t, int32_t num_linha);
+   is above the last one taken, and none once that one is above 1000 (read
+   unsigned), so a formula evaluated again does not count its line twice.
+   The number is taken only when the line went in.  False when nothing was
+   done. */
+bool insere_linha_numerada(Totais &t, int32_t num_linha, const LinhaRelatorio &linha);
+void calcula(Totais &t);
 
 /* ---- values read ---- */
 

@@ -10,8 +10,8 @@
 
 #include "frame/frame.h"
 
-extern "C" double UF_STDCALL arredonda(double, int32_t);
-extern "C" int32_t UF_STDCALL CRWArredonda(void *);
+extern "C" double UFAPI arredonda(double, int32_t);
+extern "C" int32_t UFAPI CRWArredonda(void *);
 
 namespace {
 

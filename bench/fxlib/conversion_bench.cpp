@@ -12,7 +12,7 @@
 
 #include "frame/frame.h"
 #include "frame/rounding.h"
-#include "fxlib/exports.h"
+#include "fxlib.h"
 
 namespace {
 

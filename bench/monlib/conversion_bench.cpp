@@ -10,7 +10,7 @@
 
 #include "frame/frame.h"
 #include "frame/rounding.h"
-#include "monlib/exports.h"
+#include "monlib.h"
 
 namespace {
 

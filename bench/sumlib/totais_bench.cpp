@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "frame/frame.h"
-#include "sumlib/report.h"
+#include "sumlib.h"
 #include "sumlib/totais.h"
-#include "sumlib/totais_exports.h"
+#include "sumlib.h"
 
 /* Every allocation of this program is counted, to show that a line posted
    into an existing bracket allocates nothing.  The replacements pair malloc
@@ -195,14 +195,14 @@ const LinhaFatura kLinhasFatura[20] = {
     {80, 23, 0.02, 0, 0, 0, 1},   {90, 23, 50, 0, 0, 0, 1},
 };
 
-using ReportFn = int32_t(UF_STDCALL *)(void *);
+using ReportFn = int32_t(UFAPI *)(void *);
 const ReportFn kLeiturasRelatorio[30] = {
     CRWTotalMercServ, CRWTotalDescontos, CRWTotalPortes, CRWTotalOutrosServ, CRWTotalIva, CRWTotalAcertos,
     CRWTotalDA, CRWTotalDC, CRWTotalDF, CRWTaxa1, CRWTaxa2, CRWTaxa3, CRWTaxa4, CRWIncidencia1, CRWIncidencia2,
     CRWIncidencia3, CRWIncidencia4, CRWValorIva1, CRWValorIva2, CRWValorIva3, CRWValorIva4, CRWTotalAPagar,
     CRWTotalIvaPortes, CRWTotalIvaOutrosServ, CRWTotalDespesasAdicionais, CRWTotalDiferencasCalculos,
     CRWPrecoLiquido, CRWMercServ, CRWDA, CRWIVA};
-using Getter = double(UF_STDCALL *)(int32_t);
+using Getter = double(UFAPI *)(int32_t);
 const Getter kLeiturasPlain[30] = {
     TotalMercServ, TotalDescontos, TotalPortes, TotalOutrosServ, TotalIva, TotalAcertos, TotalDA, TotalDC, TotalDF,
     CRUFLPROXY_Taxa1, CRUFLPROXY_Taxa2, CRUFLPROXY_Taxa3, CRUFLPROXY_Taxa4, CRUFLPROXY_Incidencia1,

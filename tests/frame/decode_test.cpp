@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "frame/frame.h"
-#include "tests/engine/engine.h"
+#include "tests/support/engine.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(Decode, LowSixteenBitsSigned) {
 }
 
 /* A report function of each parameter kind, built through the frame. */
-int32_t UF_STDCALL echo(void *block) {
+int32_t UFAPI echo(void *block) {
     return frame::report<frame::Amount, frame::Integer, frame::Short, frame::Boolean, frame::String>(
         block, [](double a, int32_t i, int16_t s, int16_t b, const char *t) {
             return a + i + s + b + static_cast<double>(std::strlen(t));
@@ -79,7 +79,7 @@ TEST(Course, ParameterLookupCountsFromOne) {
     EXPECT_EQ(frame::parameter(block, 700), nullptr);
 }
 
-int32_t UF_STDCALL text_result(void *block) {
+int32_t UFAPI text_result(void *block) {
     return frame::report<frame::String>(block, [](const char *t) {
         frame::TextBuffer<16> out;
         std::snprintf(out.text, sizeof out.text, "<%s>", t);

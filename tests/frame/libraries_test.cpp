@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/engine/engine.h"
+#include "tests/support/engine.h"
 
 namespace {
 
@@ -11,9 +11,9 @@ using testengine::Library;
 
 const char *const kLibraries[] = {SUMLIB_PATH, MONLIB_PATH, FXLIB_PATH};
 
-using IntFn = int32_t(UF_STDCALL *)(void);
-using JobFn = void(UF_STDCALL *)(uint32_t);
-using RecoveryFn = const char *(UF_STDCALL *)(const void *, uint32_t);
+using IntFn = int32_t(UFAPI *)(void);
+using JobFn = void(UFAPI *)(uint32_t);
+using RecoveryFn = const char *(UFAPI *)(const void *, uint32_t);
 
 TEST(Libraries, EntryPointsAnswerAsTheEngineExpects) {
     for (const char *path : kLibraries) {
@@ -43,7 +43,7 @@ TEST(Libraries, TablesHaveTagSixAndMatchingLengths) {
         EXPECT_EQ(lib.templates()->tag, 6);
         EXPECT_EQ(lib.examples()->tag, 6);
 
-        const auto *defs = static_cast<const frame::DefinitionRow *>(lib.definitions()->first);
+        const auto *defs = static_cast<const UFDefinitionRow *>(lib.definitions()->first);
         const auto *tmpl = static_cast<const char *const *>(lib.templates()->first);
         const auto *ex = static_cast<const char *const *>(lib.examples()->first);
         std::size_t n = 0;
@@ -76,7 +76,7 @@ TEST(Libraries, ArredondaThroughTheTable) {
 }
 
 TEST(Libraries, ArredondaVariantPerLibrary) {
-    using Round = double(UF_STDCALL *)(double, int32_t);
+    using Round = double(UFAPI *)(double, int32_t);
     Library sum(SUMLIB_PATH), mon(MONLIB_PATH), fx(FXLIB_PATH);
     const auto a = sum.function<Round>("arredonda");
     const auto b = mon.function<Round>("arredonda");

@@ -13,7 +13,7 @@
 
 #include "frame/rounding.h"
 #include "fxlib/conversoes.h"
-#include "fxlib/divisas.h"
+#include "fxlib/definicoes.h"
 
 namespace {
 
@@ -226,10 +226,10 @@ TEST(Conversoes, StepKeepsTheOrderOfItsOperations) {
     Divisas d = divisas_de_teste(0);
     // 1000 / 3 * 17 and 1000 * 17 / 3 differ in the last bit, and 20
     // decimals keep it.
-    EXPECT_EQ(fxlib::passo(d, 1000, 3, 17, 20), 0x1.622aaaaaaaaaap+12);
+    EXPECT_EQ(fxlib::converte(d, 1000, 3, 17, 20), 0x1.622aaaaaaaaaap+12);
     d.CambioMultiplica = 1;
     // (1000 * 11) / 17, not 1000 * (11 / 17).
-    EXPECT_EQ(fxlib::passo(d, 1000, 11, 17, 20), 0x1.4387878787878p+9);
+    EXPECT_EQ(fxlib::converte(d, 1000, 11, 17, 20), 0x1.4387878787878p+9);
 }
 
 TEST(Conversoes, StepWithEqualRatesDoesNoArithmetic) {
@@ -238,10 +238,10 @@ TEST(Conversoes, StepWithEqualRatesDoesNoArithmetic) {
         // 0.1 / 11 * 11 and 0.1 * 3 / 3 are not 0.1.
         ASSERT_NE(0.1 / 11 * 11, 0.1);
         ASSERT_NE(0.1 * 3 / 3, 0.1);
-        EXPECT_EQ(fxlib::passo(d, 0.1, 11, 11, 20), R(0.1, 20));
-        EXPECT_EQ(fxlib::passo(d, 0.1, 3, 3, 20), R(0.1, 20));
-        EXPECT_EQ(fxlib::passo(d, 10.005, 4, 4, 2), R(10.005, 2));
-        EXPECT_EQ(fxlib::passo(d, 10.005, 4, 4, 2), 10.01);
+        EXPECT_EQ(fxlib::converte(d, 0.1, 11, 11, 20), R(0.1, 20));
+        EXPECT_EQ(fxlib::converte(d, 0.1, 3, 3, 20), R(0.1, 20));
+        EXPECT_EQ(fxlib::converte(d, 10.005, 4, 4, 2), R(10.005, 2));
+        EXPECT_EQ(fxlib::converte(d, 10.005, 4, 4, 2), 10.01);
     }
 }
 
@@ -250,7 +250,7 @@ TEST(Conversoes, StepWithAZeroRateGivesZero) {
     for (int16_t multiplica : {0, 1}) {
         const Divisas d = divisas_de_teste(multiplica);
         for (auto [s, t] : {std::pair{0.0, 2.0}, {2.0, 0.0}, {0.0, 0.0}, {-0.0, 2.0}, {inf, 0.0}}) {
-            const double x = fxlib::passo(d, 123.45, s, t, 2);
+            const double x = fxlib::converte(d, 123.45, s, t, 2);
             EXPECT_EQ(x, 0.0);
             EXPECT_FALSE(std::signbit(x));
         }
@@ -260,11 +260,11 @@ TEST(Conversoes, StepWithAZeroRateGivesZero) {
 TEST(Conversoes, StepRoundsWithVariantB) {
     const Divisas d = divisas_de_teste(0);
     // 1.005 (1.00499999999999989) is 1.01 under variant B, 1.0 under A.
-    EXPECT_EQ(fxlib::passo(d, 1.005, 5, 5, 2), 1.01);
-    EXPECT_EQ(fxlib::passo(d, 2.01, 2, 1, 2), 1.01);  // 2.01 / 2 = 1.005
+    EXPECT_EQ(fxlib::converte(d, 1.005, 5, 5, 2), 1.01);
+    EXPECT_EQ(fxlib::converte(d, 2.01, 2, 1, 2), 1.01);  // 2.01 / 2 = 1.005
     // Negative decimals round to tens.
-    EXPECT_EQ(fxlib::passo(d, 1234.5678, 1, 2, -1), 2470.0);
-    EXPECT_EQ(fxlib::passo(d, -1234.5678, 1, 2, -1), -2470.0);
+    EXPECT_EQ(fxlib::converte(d, 1234.5678, 1, 2, -1), 2470.0);
+    EXPECT_EQ(fxlib::converte(d, -1234.5678, 1, 2, -1), -2470.0);
 }
 
 /* ---- the host's own examples ---- */

@@ -1,4 +1,4 @@
-/* fxlib/exports.txt against the rules of the export ordinals and against
+/* fxlib's export list against the rules of the export ordinals and against
    the signatures of the functions it names. */
 #include <gtest/gtest.h>
 
@@ -11,7 +11,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "fxlib/exports.h"
+#include "fxlib.h"
+#include "fxlib/report.h"
+#include "tests/support/exports.h"
 
 namespace {
 
@@ -20,20 +22,15 @@ struct Export {
     int bytes;
 };
 
+/* The plain exports of the settings and conversions are the core group.
+   A proxy that is exactly a plain export names it as its function. */
 std::vector<Export> read_exports() {
-    const auto path = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fxlib" /
-                      "exports.txt";
-    std::ifstream in(path);
-    EXPECT_TRUE(in.good()) << path;
     std::vector<Export> out;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        Export e;
-        std::string symbol;
-        fields >> e.name >> e.group >> e.bytes >> symbol;
-        EXPECT_EQ(symbol, "-") << e.name;
-        out.push_back(e);
+    for (const exports::Entry &e : exports::kFxlib) {
+        if (e.function != e.name) {
+            EXPECT_EQ("CRUFLPROXY_" + std::string(e.function), e.name);
+        }
+        out.push_back({std::string(e.name), e.ordinal <= 29 ? "core" : "other", e.bytes});
     }
     return out;
 }
@@ -74,7 +71,7 @@ constexpr int slot() {
     return std::is_same_v<T, double> ? 8 : 4;
 }
 template <class R, class... A>
-constexpr int stdcall_bytes(R(UF_STDCALL *)(A...)) {
+constexpr int stdcall_bytes(R(UFAPI *)(A...)) {
     return (0 + ... + slot<A>());
 }
 

@@ -12,9 +12,10 @@
 #include "frame/frame.h"
 #include "frame/rounding.h"
 #include "fxlib/conversoes.h"
-#include "fxlib/divisas.h"
-#include "fxlib/exports.h"
-#include "tests/engine/engine.h"
+#include "fxlib/definicoes.h"
+#include "fxlib.h"
+#include "fxlib/report.h"
+#include "tests/support/engine.h"
 
 namespace {
 
@@ -102,11 +103,11 @@ TEST(Relatorio, TwentyRowsByteForByte) {
         EXPECT_EQ(rows[i].example, std::string("\t") + kLinhas[i].exemplo);
         // Exported by name exactly when the table says so, as the very
         // function the table points to.
-        void *sym = lib.symbol(rows[i].name().c_str());
+        void *sym = lib.symbol(rows[i].name.c_str());
         if (kLinhas[i].exportada) {
-            EXPECT_EQ(sym, reinterpret_cast<void *>(rows[i].function)) << rows[i].name();
+            EXPECT_EQ(sym, reinterpret_cast<void *>(rows[i].function)) << rows[i].name;
         } else {
-            EXPECT_EQ(sym, nullptr) << rows[i].name();
+            EXPECT_EQ(sym, nullptr) << rows[i].name;
         }
     }
 }
@@ -116,24 +117,24 @@ TEST(Relatorio, EveryMissingParameterReturnsSixUntouched) {
     Host{lib}.inicializa("EUR", 1, 2, 2, "USD", 2, 2, 2, 2, 2, 0);
     int checked = 0;
     for (const auto &row : lib.rows()) {
-        const int n = row.parameter_count();
+        const int n = static_cast<int>(row.parameters.size());
         std::vector<testengine::Arg> args;
         for (int k = 0; k < n; ++k) {
-            const auto r = testengine::call(row.function, args, row.returns_string());
-            EXPECT_EQ(r.error, 6) << row.name() << " with " << k;
-            EXPECT_TRUE(r.untouched) << row.name() << " with " << k;
+            const auto r = testengine::call(row.function, args, testengine::returns_string(row));
+            EXPECT_EQ(r.error, 6) << row.name << " with " << k;
+            EXPECT_TRUE(r.untouched) << row.name << " with " << k;
             args.push_back(N(300 + k));
             ++checked;
         }
-        const auto full = testengine::call(row.function, args, row.returns_string());
-        EXPECT_EQ(full.error, 0) << row.name();
-        EXPECT_FALSE(full.untouched) << row.name();
+        const auto full = testengine::call(row.function, args, testengine::returns_string(row));
+        EXPECT_EQ(full.error, 0) << row.name;
+        EXPECT_FALSE(full.untouched) << row.name;
         // Elements beyond the definition's are ignored.
         args.push_back(N(12345));
-        const auto more = testengine::call(row.function, args, row.returns_string());
-        EXPECT_EQ(more.error, 0) << row.name();
-        EXPECT_EQ(more.number, full.number) << row.name();
-        EXPECT_EQ(more.text, full.text) << row.name();
+        const auto more = testengine::call(row.function, args, testengine::returns_string(row));
+        EXPECT_EQ(more.error, 0) << row.name;
+        EXPECT_EQ(more.number, full.number) << row.name;
+        EXPECT_EQ(more.text, full.text) << row.name;
     }
     EXPECT_EQ(checked, 5 + 3 + 4 + 4 + 2 + 4 + 4 + 4 + 4 + 2 + 4 + 2);
 }
@@ -154,11 +155,11 @@ const Servico kServicos[] = {
 };
 
 double invoca(void *f, const std::vector<double> &a, int32_t tipo, bool com_tipo) {
-    using F1 = double(UF_STDCALL *)(double, int32_t);
-    using F2 = double(UF_STDCALL *)(double, double, int32_t);
-    using F3 = double(UF_STDCALL *)(double, double, double, int32_t);
-    using F4 = double(UF_STDCALL *)(double, double, double, double, int32_t);
-    using S2 = double(UF_STDCALL *)(double, double);
+    using F1 = double(UFAPI *)(double, int32_t);
+    using F2 = double(UFAPI *)(double, double, int32_t);
+    using F3 = double(UFAPI *)(double, double, double, int32_t);
+    using F4 = double(UFAPI *)(double, double, double, double, int32_t);
+    using S2 = double(UFAPI *)(double, double);
     if (!com_tipo) return reinterpret_cast<S2>(f)(a[0], a[1]);
     switch (a.size()) {
     case 1: return reinterpret_cast<F1>(f)(a[0], tipo);

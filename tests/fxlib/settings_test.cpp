@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "fxlib/divisas.h"
-#include "fxlib/exports.h"
+#include "fxlib/definicoes.h"
+#include "fxlib.h"
+#include "fxlib/report.h"
 
 namespace {
 

@@ -1,31 +1,23 @@
-/* The public headers against each library's one export list: every plain,
+/* The public headers against each library's export list: every plain,
    proxy and named report export is declared, nothing else is, and every
    declaration takes as many argument bytes as the export list says the
    32-bit stdcall export removes. */
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <span>
 #include <string>
 
 #include "tests/host/declared.h"
+#include "tests/support/exports.h"
 
 namespace {
 
-/* C symbol -> argument bytes, from <lib>/exports.txt. */
-std::map<std::string, int> export_list(const std::string &lib) {
-    std::ifstream in(std::string(UF_SOURCE_DIR) + "/" + lib + "/exports.txt");
-    EXPECT_TRUE(in) << lib;
+/* Declared name (a decorated export by its function's name) -> argument
+   bytes, from the export list. */
+std::map<std::string, int> export_list(std::span<const exports::Entry> list) {
     std::map<std::string, int> out;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string name, group, symbol;
-        int bytes = -1;
-        if (!(fields >> name >> group >> bytes >> symbol)) continue;
-        out[symbol == "-" ? name : symbol] = bytes;
-    }
+    for (const exports::Entry &e : list) out[std::string(e.elf)] = e.bytes;
     return out;
 }
 
@@ -37,8 +29,9 @@ std::map<std::string, int> declared(const std::vector<hosttest::Declared> &list)
     return out;
 }
 
-void expect_same(const std::string &lib, const std::vector<hosttest::Declared> &list) {
-    const auto exports = export_list(lib);
+void expect_same(const std::string &lib, std::span<const exports::Entry> entries,
+                 const std::vector<hosttest::Declared> &list) {
+    const auto exports = export_list(entries);
     const auto decls = declared(list);
     ASSERT_FALSE(exports.empty()) << lib;
     for (const auto &[name, bytes] : exports) {
@@ -54,9 +47,9 @@ void expect_same(const std::string &lib, const std::vector<hosttest::Declared> &
                                          << " does not export";
 }
 
-TEST(Headers, SumlibDeclaresExactlyItsExports) { expect_same("sumlib", hosttest::declared_sumlib()); }
-TEST(Headers, MonlibDeclaresExactlyItsExports) { expect_same("monlib", hosttest::declared_monlib()); }
-TEST(Headers, FxlibDeclaresExactlyItsExports) { expect_same("fxlib", hosttest::declared_fxlib()); }
+TEST(Headers, SumlibDeclaresExactlyItsExports) { expect_same("sumlib", exports::kSumlib, hosttest::declared_sumlib()); }
+TEST(Headers, MonlibDeclaresExactlyItsExports) { expect_same("monlib", exports::kMonlib, hosttest::declared_monlib()); }
+TEST(Headers, FxlibDeclaresExactlyItsExports) { expect_same("fxlib", exports::kFxlib, hosttest::declared_fxlib()); }
 
 /* The records at the byte offsets the libraries read and write. */
 TEST(Headers, EngineRecordsKeepTheirOffsets) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "monlib/conversion.h"
+#include "monlib/conversoes.h"
 
 namespace {
 

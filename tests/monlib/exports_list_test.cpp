@@ -1,4 +1,4 @@
-/* monlib/exports.txt against the ordinals the host application and the
+/* monlib's export list against the ordinals the host application and the
    proxy layer link by, and against the argument lists the code declares. */
 #include <gtest/gtest.h>
 
@@ -10,21 +10,9 @@
 #include <vector>
 
 #include "frame/frame.h"
-#include "monlib/argument_bytes.h"
-#include "monlib/exports.h"
-
-extern "C" {
-int32_t UF_STDCALL UFInitialize(void);
-int32_t UF_STDCALL UFTerminate(void);
-int32_t UF_STDCALL UFGetVersion(void);
-const frame::TableHeader *UF_STDCALL UFGetFunctionDefStrings(void);
-const frame::TableHeader *UF_STDCALL UFGetFunctionTemplates(void);
-const frame::TableHeader *UF_STDCALL UFGetFunctionExamples(void);
-void UF_STDCALL UFStartJob(uint32_t);
-void UF_STDCALL UFEndJob(uint32_t);
-const char *UF_STDCALL UFErrorRecovery(const void *, uint32_t);
-double UF_STDCALL arredonda(double, int32_t);
-}
+#include "monlib.h"
+#include "monlib/report.h"
+#include "tests/support/exports.h"
 
 namespace {
 
@@ -33,20 +21,11 @@ struct Line {
     int bytes;
 };
 
+/* The plain exports of the settings and conversions are the core group. */
 std::vector<Line> read_exports() {
-    const std::string here = __FILE__;
-    const std::string path = here.substr(0, here.rfind("tests/")) + "monlib/exports.txt";
-    std::ifstream in(path);
-    EXPECT_TRUE(in.good()) << path;
     std::vector<Line> out;
-    for (std::string text; std::getline(in, text);) {
-        if (text.empty() || text[0] == '#') continue;
-        std::istringstream fields(text);
-        Line l;
-        std::string symbol;
-        fields >> l.name >> l.group >> l.bytes >> symbol;
-        if (!l.name.empty()) out.push_back(l);
-    }
+    for (const exports::Entry &e : exports::kMonlib)
+        out.push_back({std::string(e.name), e.ordinal <= 31 ? "core" : "other", e.bytes});
     return out;
 }
 
@@ -102,7 +81,7 @@ TEST(MonlibExports, OrdinalsFollowFromTheList) {
     }
 }
 
-#define BYTES(f) {#f, monlib::argument_bytes(f)}
+#define BYTES(f) {#f, exports::argument_bytes(f)}
 
 TEST(MonlibExports, ArgumentBytesMatchTheDeclarations) {
     const std::map<std::string, std::size_t> declared = {

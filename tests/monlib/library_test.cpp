@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "tests/engine/engine.h"
+#include "tests/support/engine.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST(MonlibLibrary, EighteenReportFunctionsExportedByName) {
     ASSERT_EQ(rows.size(), std::size(kRows));
     int exported = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string name = rows[i].name();
+        const std::string name = rows[i].name;
         void *symbol = lib.symbol(name.c_str());
         if (kRows[i].exported) {
             ++exported;
@@ -119,10 +119,10 @@ private:
 TEST(MonlibLibrary, BeforeAnySetUp) {
     FreshCopy copy;
     Library lib(copy.path());
-    using Conv1 = double(UF_STDCALL *)(double);
-    using Conv3 = double(UF_STDCALL *)(double, double, int32_t);
-    using Conv6 = double(UF_STDCALL *)(double, double, int32_t, double, int32_t, int32_t);
-    using Int = int32_t(UF_STDCALL *)(void);
+    using Conv1 = double(UFAPI *)(double);
+    using Conv3 = double(UFAPI *)(double, double, int32_t);
+    using Conv6 = double(UFAPI *)(double, double, int32_t, double, int32_t, int32_t);
+    using Int = int32_t(UFAPI *)(void);
     EXPECT_EQ(lib.function<Int>("CasasDecimaisPrecUnitMTrab")(), 0);
     for (const char *name : {"ConverteMBaseMAlt", "ConverteMBaseMTrb", "ConverteMTrbMBase", "ConverteIvaMAltMTrb"})
         EXPECT_EQ(std::bit_cast<uint64_t>(lib.function<Conv1>(name)(123.45)), 0u) << name;
@@ -139,10 +139,10 @@ TEST(MonlibLibrary, BeforeAnySetUp) {
 
 TEST(MonlibLibrary, HostSetUpThenReportAndProxy) {
     Library lib(MONLIB_PATH);
-    using Setup = char *(UF_STDCALL *)(const char *, int32_t, double, int32_t, int32_t, const char *, int32_t, double,
+    using Setup = char *(UFAPI *)(const char *, int32_t, double, int32_t, int32_t, const char *, int32_t, double,
                                         int32_t, int32_t, int32_t, int32_t, const char *);
-    using Conv3 = double(UF_STDCALL *)(double, double, int32_t);
-    using Troca = int32_t(UF_STDCALL *)(void);
+    using Conv3 = double(UFAPI *)(double, double, int32_t);
+    using Troca = int32_t(UFAPI *)(void);
     char *texto = lib.function<Setup>("InicializaMoedasExt2")("EUR", 1, 4.0, 2, 2, "USD", 0, 1.1, 2, 2, 0, 0,
                                                               "Montantes em");
     EXPECT_STREQ(texto, "Montantes em");

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "frame/frame.h"
-#include "monlib/conversion.h"
-#include "monlib/exports.h"
+#include "monlib/conversoes.h"
+#include "monlib.h"
+#include "monlib/report.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ struct Operands {
     Dec d;
 };
 
-using Plain1 = double(UF_STDCALL *)(double);
-using Plain3 = double(UF_STDCALL *)(double, double, int32_t);
-using Plain4 = double(UF_STDCALL *)(double, double, int32_t, int32_t);
+using Plain1 = double(UFAPI *)(double);
+using Plain3 = double(UFAPI *)(double, double, int32_t);
+using Plain4 = double(UFAPI *)(double, double, int32_t, int32_t);
 
 struct Case {
     const char *name;

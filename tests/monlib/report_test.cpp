@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "frame/frame.h"
-#include "monlib/exports.h"
-#include "monlib/settings.h"
-#include "tests/engine/engine.h"
+#include "monlib.h"
+#include "monlib/report.h"
+#include "monlib/definicoes.h"
+#include "tests/support/engine.h"
 
 namespace {
 
 using testengine::Arg;
+using testengine::Type;
 using testengine::B;
 using testengine::N;
 using testengine::S;
@@ -118,7 +120,7 @@ std::vector<double> decoded(const std::vector<Arg> &args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Arg &a = args[i];
         const bool decimals = args.size() >= 4 && i == args.size() - 1;  // ArredMEsp, always last
-        if (a.kind == Arg::Kind::Boolean) {
+        if (a.kind == Type::Boolean) {
             out.push_back(a.flag);
         } else if (decimals) {
             out.push_back(frame::low16(frame::decode_integer(a.number)));
@@ -261,7 +263,7 @@ struct Buffer {
 TEST_F(Report, NameProxiesAppendAndTheCaptionStartsAfresh) {
     InicializaMoedas("EUR", 1, 1, 2, 2, "Escudos \xEA", 0, 200.482, 0, 0);
     const struct {
-        char *(UF_STDCALL *fn)(char *);
+        char *(UFAPI *fn)(char *);
         const char *before;
         const char *base_working, *alt_working;
     } rows[] = {

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "monlib/exports.h"
-#include "monlib/settings.h"
+#include "monlib.h"
+#include "monlib/report.h"
+#include "monlib/definicoes.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(Settings, LongTextsAreCutToNineteenCharacters) {
     const char *longo = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // 26
     InicializaMoedasExt2(longo, 1, 1, 2, 2, longo, 0, 2, 2, 2, 0, 0, longo);
     for (const char *field : {moedas.NomeMBase, moedas.NomeMAlt, moedas.TextoValores})
-        EXPECT_EQ(std::string(field, sizeof(monlib::Texto)), std::string("ABCDEFGHIJKLMNOPQRS\0", 20));
+        EXPECT_EQ(std::string(field, monlib::kNomeSize), std::string("ABCDEFGHIJKLMNOPQRS\0", 20));
     // Exactly 19 fits whole.
     InicializaMoedas("ABCDEFGHIJKLMNOPQRS", 1, 1, 2, 2, "", 0, 2, 2, 2);
     EXPECT_STREQ(moedas.NomeMBase, "ABCDEFGHIJKLMNOPQRS");
@@ -98,16 +99,16 @@ TEST_F(Settings, Switches) {
     InicializaMoedas("A", 1, 1, 2, 2, "B", 0, 2, 2, 2);
     EXPECT_EQ(SetMoedaVisualizacao(5), 5);
     EXPECT_EQ(moedas.MoedaVisualizacao, 5);  // not normalised
-    EXPECT_STREQ(monlib::nome_trabalho(moedas), "B");
+    EXPECT_STREQ(monlib::nome(moedas, monlib::trabalho(moedas)), "B");
     EXPECT_EQ(TrocaMoedaVisualizacao(), 0);
-    EXPECT_STREQ(monlib::nome_trabalho(moedas), "A");
+    EXPECT_STREQ(monlib::nome(moedas, monlib::trabalho(moedas)), "A");
     EXPECT_EQ(TrocaMoedaVisualizacao(), 1);
-    EXPECT_STREQ(monlib::nome_trabalho(moedas), "B");
+    EXPECT_STREQ(monlib::nome(moedas, monlib::trabalho(moedas)), "B");
     EXPECT_EQ(SetMoedaVisualizacao(65536), 0);
-    EXPECT_STREQ(monlib::nome_trabalho(moedas), "A");
+    EXPECT_STREQ(monlib::nome(moedas, monlib::trabalho(moedas)), "A");
     EXPECT_EQ(SetMoedaVisualizacao(-1), -1);
     EXPECT_EQ(SetMoedaVisualizacao(0x18000), -32768);
-    EXPECT_STREQ(monlib::nome_trabalho(moedas), "B");
+    EXPECT_STREQ(monlib::nome(moedas, monlib::trabalho(moedas)), "B");
 }
 
 TEST_F(Settings, UnitPriceDecimalsSixteenBitAnswers) {
@@ -129,7 +130,7 @@ TEST_F(Settings, CaptionNeverExceedsThirtyNineCharacters) {
     SetMoedaVisualizacao(1);
     char buffer[48];
     std::memset(buffer, 0x5A, sizeof buffer);
-    EXPECT_EQ(monlib::compoe_legenda(buffer, moedas), buffer);
+    EXPECT_EQ(CRUFLPROXY_NomeMoedaTrb(buffer), buffer);
     EXPECT_EQ(std::string(buffer, 41), std::string("ABCDEFGHIJKLMNOPQRS ABCDEFGHIJKLMNOPQRS\0Z", 41));
 }
 

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/engine/engine.h"
+#include "tests/support/engine.h"
 
 namespace {
 
@@ -48,15 +48,15 @@ struct Transcript {
 /* ---- the totals engine, on each of its three paths ---- */
 
 using Handle = int32_t;
-using AllocFn = int32_t(UF_STDCALL *)(void);
-using InitFn = int32_t(UF_STDCALL *)(int32_t, double, double, int32_t, int32_t, int32_t, int32_t);
-using PlainLineFn = int32_t(UF_STDCALL *)(int32_t, int32_t, double, double, double, double, const char *, double);
-using ProxyLineFn = int32_t(UF_STDCALL *)(int32_t, int32_t, double, double, double, double, double, double,
+using AllocFn = int32_t(UFAPI *)(void);
+using InitFn = int32_t(UFAPI *)(int32_t, double, double, int32_t, int32_t, int32_t, int32_t);
+using PlainLineFn = int32_t(UFAPI *)(int32_t, int32_t, double, double, double, double, const char *, double);
+using ProxyLineFn = int32_t(UFAPI *)(int32_t, int32_t, double, double, double, double, double, double,
                                           double);
-using HandleFn = int32_t(UF_STDCALL *)(int32_t);
-using ReadFn = double(UF_STDCALL *)(int32_t);
-using DocumentFn = int16_t(UF_STDCALL *)(int32_t, void *, char *);
-using LastLineFn = int16_t(UF_STDCALL *)(int32_t, void *);
+using HandleFn = int32_t(UFAPI *)(int32_t);
+using ReadFn = double(UFAPI *)(int32_t);
+using DocumentFn = int16_t(UFAPI *)(int32_t, void *, char *);
+using LastLineFn = int16_t(UFAPI *)(int32_t, void *);
 
 struct Line {
     int32_t type;
@@ -133,7 +133,7 @@ private:
     void insert(Path path, Handle h, const Line &l) const {
         switch (path) {
         case Path::Plain: {
-            const double combined = fn<double(UF_STDCALL *)(double, double, double)>("CalculaDescontoTotal")(
+            const double combined = fn<double(UFAPI *)(double, double, double)>("CalculaDescontoTotal")(
                 l.discount1, l.discount2, 0);
             fn<PlainLineFn>("InsereLinha")(h, l.type, l.rate, l.price, combined, l.quantity, "", l.expenses);
             break;
@@ -203,8 +203,8 @@ private:
 
 /* ---- the text proxies ---- */
 
-using WordsProxyFn = const char *(UF_STDCALL *)(double, const char *, const char *);
-using BarCodeProxyFn = const char *(UF_STDCALL *)(const char *);
+using WordsProxyFn = const char *(UFAPI *)(double, const char *, const char *);
+using BarCodeProxyFn = const char *(UFAPI *)(const char *);
 
 Transcript texts(const Library &lib) {
     const auto words = lib.function<WordsProxyFn>("CRUFLPROXY_ParaExtenso");
@@ -233,9 +233,9 @@ Transcript texts(const Library &lib) {
 
 /* ---- the conversions, with settings made before the threads start ---- */
 
-using Convert1 = double(UF_STDCALL *)(double);
-using Convert3 = double(UF_STDCALL *)(double, double, int32_t);
-using NameFn = char *(UF_STDCALL *)(char *);
+using Convert1 = double(UFAPI *)(double);
+using Convert3 = double(UFAPI *)(double, double, int32_t);
+using NameFn = char *(UFAPI *)(char *);
 
 const double kValues[] = {0, 1, -1, 2.5, 1.005, 10.005, 19.9949, 1234.5678, -2.345, 501.205, 1e9};
 const double kRates[] = {0, 1, 2, 200.482, 0.5, 1e-3};
@@ -258,8 +258,8 @@ Transcript monlib_work(const Library &lib) {
     return t;
 }
 
-using Transf4 = double(UF_STDCALL *)(double, double, double, int32_t);
-using Transf2 = double(UF_STDCALL *)(double, int32_t);
+using Transf4 = double(UFAPI *)(double, double, double, int32_t);
+using Transf2 = double(UFAPI *)(double, int32_t);
 
 Transcript fxlib_work(const Library &lib) {
     static const char *const kFour[] = {"TransfMOrigMBase", "TransfMBaseMAlt", "TransfMBaseMTrb", "TransfMStkMTrb",
@@ -289,13 +289,13 @@ protected:
         mon_ = new Library(MONLIB_PATH);
         fx_ = new Library(FXLIB_PATH);
         // The host application sets the currencies up before any report.
-        using InitMoedas = char *(UF_STDCALL *)(const char *, int32_t, double, int32_t, int32_t, const char *,
+        using InitMoedas = char *(UFAPI *)(const char *, int32_t, double, int32_t, int32_t, const char *,
                                                 int32_t, double, int32_t, int32_t);
         mon_->function<InitMoedas>("InicializaMoedas")("EUR", 1, 1, 2, 2, "PTE", 0, 200.482, 0, 0);
-        using InitDivisas = int32_t(UF_STDCALL *)(const char *, double, int32_t, int32_t, const char *, double,
+        using InitDivisas = int32_t(UFAPI *)(const char *, double, int32_t, int32_t, const char *, double,
                                                   int32_t, int32_t, int32_t, int32_t, const char *, int32_t);
         fx_->function<InitDivisas>("InicializaDivisas")("EUR", 1, 2, 3, "USD", 1.0836, 2, 3, 4, 5, "", 0);
-        fx_->function<int16_t(UF_STDCALL *)(int32_t)>("SetCambioHistorico")(0);
+        fx_->function<int16_t(UFAPI *)(int32_t)>("SetCambioHistorico")(0);
     }
     static void TearDownTestSuite() {
         delete sum_;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "sumlib/ean13.h"
-#include "tests/engine/engine.h"
+#include "tests/support/engine.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -18,9 +18,9 @@ using testengine::Library;
 using testengine::N;
 using testengine::S;
 
-using Ean13Fn = void(UF_STDCALL *)(const char *, char *);
-using EanLeftFn = int32_t(UF_STDCALL *)(int32_t, int32_t);
-using ProxyFn = const char *(UF_STDCALL *)(const char *);
+using Ean13Fn = void(UFAPI *)(const char *, char *);
+using EanLeftFn = int32_t(UFAPI *)(int32_t, int32_t);
+using ProxyFn = const char *(UFAPI *)(const char *);
 
 struct Case {
     const char *codigo;

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "sumlib/extenso.h"
-#include "tests/engine/engine.h"
+#include "tests/support/engine.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -22,8 +22,8 @@ using testengine::Library;
 using testengine::N;
 using testengine::S;
 
-using ExtensoFn = int32_t(UF_STDCALL *)(double, const char *, const char *, char *);
-using ProxyFn = const char *(UF_STDCALL *)(double, const char *, const char *);
+using ExtensoFn = int32_t(UFAPI *)(double, const char *, const char *, char *);
+using ProxyFn = const char *(UFAPI *)(double, const char *, const char *);
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -336,7 +336,7 @@ TEST(TextRows, DefinitionsTemplatesExamplesAndExports) {
     const auto all = lib.rows();
     ASSERT_GE(all.size(), 4u);
     // The last three rows, in this order, right after CRWArredonda.
-    EXPECT_EQ(all[all.size() - 4].name(), "CRWArredonda");
+    EXPECT_EQ(all[all.size() - 4].name, "CRWArredonda");
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(rows[i].name);
         const auto &row = all[all.size() - 3 + i];
@@ -354,7 +354,7 @@ TEST(TextRows, DefinitionsTemplatesExamplesAndExports) {
 TEST(Proxies, EachThreadKeepsItsOwnText) {
     Library lib(SUMLIB_PATH);
     const auto words = lib.function<ProxyFn>("CRUFLPROXY_ParaExtenso");
-    const auto ean = lib.function<const char *(UF_STDCALL *)(const char *)>("CRUFLPROXY_CodBarrasEAN13");
+    const auto ean = lib.function<const char *(UFAPI *)(const char *)>("CRUFLPROXY_CodBarrasEAN13");
     const struct {
         double valor;
         const char *palavras, *codigo, *barras;

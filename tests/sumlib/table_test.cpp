@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frame/frame.h"
-#include "tests/engine/engine.h"
+#include "tests/support/engine.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(SumlibTable, FortyNineRowsInTheirOrder) {
     testengine::Library lib(SUMLIB_PATH);
     const auto rows = lib.rows();
     ASSERT_EQ(rows.size(), std::size(kOrder));
-    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].name(), kOrder[i]) << "row " << i + 1;
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].name, kOrder[i]) << "row " << i + 1;
 
     const auto &arredonda = rows[45];
     EXPECT_EQ(arredonda.definition, "Number CRWArredonda       ( Number, Number )");
@@ -43,7 +43,7 @@ TEST(SumlibTable, ExportedByNameExactlyWhereTheRowSays) {
     int hidden = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const frame::Row &row = frame::kLibraryTables.rows[i];
-        const std::string name = rows[i].name();
+        const std::string name = rows[i].name;
         void *symbol = lib.symbol(name.c_str());
         EXPECT_EQ(symbol != nullptr, row.exported) << name;
         if (symbol != nullptr) {

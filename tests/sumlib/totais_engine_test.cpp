@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "sumlib/store.h"
+#include "sumlib/registos.h"
 #include "sumlib/totais.h"
-#include "sumlib/totais_exports.h"
+#include "sumlib.h"
 #include "tests/sumlib/totais_documentos.h"
 
 namespace {
@@ -61,7 +61,7 @@ Totais le(int32_t h) {
 }
 
 const sumlib::Totais &registo(int32_t h) {
-    const sumlib::Totais *t = sumlib::store::procura(h);
+    const sumlib::Totais *t = sumlib::registos::procura(h);
     EXPECT_NE(t, nullptr);
     return *t;
 }

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "sumlib/store.h"
+#include "sumlib/registos.h"
 #include "sumlib/totais.h"
-#include "sumlib/totais_exports.h"
+#include "sumlib.h"
 #include "tests/sumlib/totais_documentos.h"
 
 namespace {
@@ -31,7 +31,7 @@ TEST(TotaisProxy, ThreeDiscountsCascadeIntoOne) {
     InsereLinha(h, 12, 23, 33.33, 27.1, 3, "", 0.5);
     CRUFLPROXY_CalculaTotais(p);
     CalculaTotais(h);
-    const sumlib::Totais &a = *sumlib::store::procura(p), &b = *sumlib::store::procura(h);
+    const sumlib::Totais &a = *sumlib::registos::procura(p), &b = *sumlib::registos::procura(h);
     EXPECT_EQ(std::memcmp(static_cast<const sumlib::UltimaLinha *>(&a), static_cast<const sumlib::UltimaLinha *>(&b),
                           sizeof(sumlib::UltimaLinha)),
               0);
@@ -85,7 +85,7 @@ TEST(TotaisProxy, AFifthBracketShowsOnlyInTheTotals) {
     for (double taxa : taxas) linha(h, 10, taxa, 77.77);
     CRUFLPROXY_CalculaTotais(h);
     EXPECT_EQ(CRUFLPROXY_Taxa4(h), 21.0);
-    const sumlib::EscalaoIva *quarto = sumlib::store::procura(h)->ListaTaxas.escalao(4);
+    const sumlib::EscalaoIva *quarto = sumlib::registos::procura(h)->ListaTaxas.escalao(4);
     const sumlib::EscalaoIva *quinto = quarto->Seguinte;
     ASSERT_NE(quinto, nullptr);
     EXPECT_EQ(quinto->Taxa, 23.0);

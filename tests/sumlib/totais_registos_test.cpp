@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sumlib/totais_exports.h"
+#include "sumlib.h"
 #include "tests/sumlib/totais_documentos.h"
 
 namespace {

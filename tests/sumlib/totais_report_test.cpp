@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "frame/frame.h"
-#include "sumlib/store.h"
+#include "sumlib/registos.h"
 #include "sumlib/totais.h"
-#include "sumlib/totais_exports.h"
-#include "tests/engine/engine.h"
+#include "sumlib.h"
+#include "tests/support/engine.h"
 #include "tests/sumlib/totais_documentos.h"
 
 namespace {
@@ -122,17 +122,17 @@ const LinhaTabela kTabela[] = {
 
 TEST(TotaisRelatorio, RowsOneToFortyFiveInOrderWithTheirTextsByteForByte) {
     Library lib(SUMLIB_PATH);
-    const std::vector<testengine::TableRow> rows = lib.rows();
+    const std::vector<testengine::Row> rows = lib.rows();
     ASSERT_GE(rows.size(), std::size(kTabela));
     for (std::size_t i = 0; i < std::size(kTabela); ++i) {
         const LinhaTabela &e = kTabela[i];
         SCOPED_TRACE(e.nome);
-        EXPECT_EQ(rows[i].name(), e.nome) << "row " << i + 1;
-        const testengine::TableRow r = lib.row(e.nome);
+        EXPECT_EQ(rows[i].name, e.nome) << "row " << i + 1;
+        const testengine::Row r = lib.row(e.nome);
         EXPECT_EQ(r.definition, e.definicao);
         EXPECT_EQ(r.templ, e.modelo);
         EXPECT_EQ(r.example, e.exemplo);
-        EXPECT_FALSE(r.returns_string());
+        EXPECT_FALSE(testengine::returns_string(r));
         // Exported by name exactly where the table says so.
         EXPECT_EQ(lib.symbol(e.nome) != nullptr, e.exportada);
         if (e.exportada) {
@@ -146,7 +146,7 @@ TEST(TotaisRelatorio, RowsOneToFortyFiveInOrderWithTheirTextsByteForByte) {
 /* The record's values and its brackets, as bytes. */
 std::vector<unsigned char> retrato(int32_t h) {
     std::vector<unsigned char> out;
-    const sumlib::Totais *t = sumlib::store::procura(h);
+    const sumlib::Totais *t = sumlib::registos::procura(h);
     if (t == nullptr) return out;
     const auto junta = [&](const void *p, std::size_t n) {
         const auto *b = static_cast<const unsigned char *>(p);
@@ -180,15 +180,16 @@ std::vector<Arg> argumentos(const std::string &nome, int32_t h) {
 }
 
 /* The rows of this library's own table, as linked into this test. */
-std::vector<testengine::TableRow> linhas_proprias() {
-    std::vector<testengine::TableRow> out;
+std::vector<testengine::Row> linhas_proprias() {
+    std::vector<testengine::Row> out;
     for (std::size_t i = 0; i < std::size(kTabela); ++i) {
         const frame::Row &r = frame::kLibraryTables.rows[i];
-        testengine::TableRow t;
+        testengine::Row t;
         t.definition = r.definition;
         t.templ = r.templ;
         t.example = r.example;
         t.function = r.function;
+        ufengine::parse_definition(t.definition, t);
         out.push_back(t);
     }
     return out;
@@ -196,18 +197,18 @@ std::vector<testengine::TableRow> linhas_proprias() {
 
 TEST(TotaisRelatorio, AMissingParameterGivesSixAndTouchesNothing) {
     int varridas = 0;
-    for (const testengine::TableRow &row : linhas_proprias()) {
-        SCOPED_TRACE(row.name());
+    for (const testengine::Row &row : linhas_proprias()) {
+        SCOPED_TRACE(row.name);
         const int32_t h = AlocaTotais();
         InicializaTotais(h, 5, 2, 0, 0, 2, 2);
         for (const LinhaTeste &l : kFatura)
             InsereLinha(h, l.tipo, l.iva, l.pr_unit, l.desc_art, l.qnt, l.cod_iva, l.despesas);
         CalculaTotais(h);
-        const std::vector<Arg> todos = argumentos(row.name(), h);
-        ASSERT_EQ(static_cast<int>(todos.size()), row.parameter_count());
+        const std::vector<Arg> todos = argumentos(row.name, h);
+        ASSERT_EQ(static_cast<int>(todos.size()), static_cast<int>(row.parameters.size()));
         const std::vector<unsigned char> antes = retrato(h);
         // These two read no parameter at all.
-        const bool sem_parametros = row.name() == "CRWTotalIvaMerc" || row.name() == "CRWTotalIvaServ";
+        const bool sem_parametros = row.name == "CRWTotalIvaMerc" || row.name == "CRWTotalIvaServ";
         for (std::size_t k = 0; k < todos.size(); ++k) {
             const std::vector<Arg> menos(todos.begin(), todos.begin() + static_cast<std::ptrdiff_t>(k));
             const testengine::Outcome r = testengine::call(row.function, menos);
@@ -219,8 +220,8 @@ TEST(TotaisRelatorio, AMissingParameterGivesSixAndTouchesNothing) {
         const testengine::Outcome r = testengine::call(row.function, todos);
         EXPECT_EQ(r.error, 0);
         EXPECT_FALSE(r.untouched);
-        if (row.name() == "CRWAlocaTotais") LibertaTotais(frame::decode_integer(r.number));
-        if (row.name() != "CRWLibertaTotais") {
+        if (row.name == "CRWAlocaTotais") LibertaTotais(frame::decode_integer(r.number));
+        if (row.name != "CRWLibertaTotais") {
             EXPECT_EQ(LibertaTotais(h), 0);
         }
     }
@@ -233,7 +234,7 @@ TEST(TotaisRelatorio, WithoutARecordReadingFunctionsStoreMinusOneHundred) {
     lib.call("CRWLibertaTotais", {N(liberto * 100.0)});
     for (const LinhaTabela &e : kTabela) {
         const std::string nome = e.nome;
-        const int n = lib.row(nome).parameter_count();
+        const int n = static_cast<int>(lib.row(nome).parameters.size());
         const bool le = nome.find("Totais") == std::string::npos && nome.find("InsereLinha") == std::string::npos &&
                         nome != "CRWTotalIvaMerc" && nome != "CRWTotalIvaServ";
         if (!le) continue;
@@ -366,7 +367,7 @@ TEST(TotaisRelatorio, TheLastLineNumberSurvivesInicializa) {
 
 TEST(TotaisRelatorio, NumberedInsertionWorksOnRecordsOfEveryPath) {
     Library lib(SUMLIB_PATH);
-    using Aloca = int32_t(UF_STDCALL *)(void);
+    using Aloca = int32_t(UFAPI *)(void);
     for (const char *aloca : {"AlocaTotais", "CRUFLPROXY_AlocaTotais"}) {
         const int32_t h = lib.function<Aloca>(aloca)();
         const double numero = h * 100.0;
@@ -423,13 +424,13 @@ const char *const kExportacoes[] = {
     "CRUFLPROXY_DF", "CRUFLPROXY_IVA"};
 static_assert(std::size(kLeituras) == std::size(kExportacoes));
 
-using Getter = double(UF_STDCALL *)(int32_t);
-using Inicializa = int32_t(UF_STDCALL *)(int32_t, double, double, int32_t, int32_t, int32_t, int32_t);
-using InsereProxy = int32_t(UF_STDCALL *)(int32_t, int32_t, double, double, double, double, double, double, double);
-using InserePlain = int32_t(UF_STDCALL *)(int32_t, int32_t, double, double, double, double, const char *, double);
-using Desconto = double(UF_STDCALL *)(double, double, double);
-using Um = int32_t(UF_STDCALL *)(int32_t);
-using Aloca = int32_t(UF_STDCALL *)(void);
+using Getter = double(UFAPI *)(int32_t);
+using Inicializa = int32_t(UFAPI *)(int32_t, double, double, int32_t, int32_t, int32_t, int32_t);
+using InsereProxy = int32_t(UFAPI *)(int32_t, int32_t, double, double, double, double, double, double, double);
+using InserePlain = int32_t(UFAPI *)(int32_t, int32_t, double, double, double, double, const char *, double);
+using Desconto = double(UFAPI *)(double, double, double);
+using Um = int32_t(UFAPI *)(int32_t);
+using Aloca = int32_t(UFAPI *)(void);
 
 /* Every value as an engine Number, read through the report functions. */
 std::vector<double> le_relatorio(const Library &lib, int32_t h) {

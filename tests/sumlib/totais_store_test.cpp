@@ -10,10 +10,10 @@
 
 #include "frame/frame.h"
 #include "sumlib/report.h"
-#include "sumlib/store.h"
+#include "sumlib/registos.h"
 #include "sumlib/totais.h"
-#include "sumlib/totais_exports.h"
-#include "tests/engine/engine.h"
+#include "sumlib.h"
+#include "tests/support/engine.h"
 #include "tests/sumlib/totais_documentos.h"
 
 namespace {
@@ -29,7 +29,7 @@ int32_t monta(const Documento &d) {
     return h;
 }
 
-using Getter = double(UF_STDCALL *)(int32_t);
+using Getter = double(UFAPI *)(int32_t);
 const Getter kGetters[] = {
     TotalAPagar, TotalAcertos, TotalAdiantamentos, TotalDA, TotalDC, TotalDF, TotalDescontos,
     TotalDespesasAdicionais, TotalDiferencasCalculos, TotalIVAAdiantamentos, TotalIVADespesasAdicionais, TotalIva,
@@ -80,7 +80,7 @@ TEST(TotaisStore, EveryAllocationPathGivesAZeroRecordWithoutSpreadsheet) {
         return frame::decode_integer(testengine::call(CRWAlocaTotais, {}).number);
     };
     for (int32_t h : {AlocaTotais(), CRUFLPROXY_AlocaTotais(), por_relatorio()}) {
-        const sumlib::Totais *t = sumlib::store::procura(h);
+        const sumlib::Totais *t = sumlib::registos::procura(h);
         ASSERT_NE(t, nullptr);
         const sumlib::Totais zero{};
         EXPECT_EQ(std::memcmp(static_cast<const sumlib::Spread *>(t), static_cast<const sumlib::Spread *>(&zero),
@@ -134,9 +134,10 @@ TEST(TotaisStore, AStaleHandleNeverReachesTheRecordThatTookItsSlot) {
     const int32_t velho = AlocaTotais();
     ASSERT_EQ(LibertaTotais(velho), 0);
     int32_t novo = 0;
-    for (int i = 0; i < 5000 && novo == 0; ++i) {
+    const auto lugar = [](int32_t h) { return static_cast<std::size_t>(h) & (sumlib::registos::capacidade() - 1); };
+    for (int i = 0; i < 200000 && novo == 0; ++i) {
         const int32_t h = AlocaTotais();
-        if ((h & 0xFFFF) == (velho & 0xFFFF)) {
+        if (lugar(h) == lugar(velho)) {
             novo = h;
         } else {
             ASSERT_EQ(LibertaTotais(h), 0);
@@ -154,20 +155,94 @@ TEST(TotaisStore, AStaleHandleNeverReachesTheRecordThatTookItsSlot) {
     EXPECT_EQ(LibertaTotais(novo), novo);
 }
 
-TEST(TotaisStore, AFullStoreGivesHandleZeroUntilARecordIsReleased) {
+/* Live records are limited by memory alone: a host that never releases
+   its records (a report that allocates one per document) keeps working. */
+TEST(TotaisStore, AMillionLiveRecords) {
+    constexpr int kRegistos = 1000000;
     std::vector<int32_t> vivos;
-    for (std::size_t i = 0; i <= sumlib::store::kCapacidade; ++i) {
+    vivos.reserve(kRegistos);
+    for (int i = 0; i < kRegistos; ++i) {
         const int32_t h = AlocaTotais();
-        if (h == 0) break;
+        ASSERT_GT(h, 0) << i;
+        ASSERT_NE(h & 0xFFFF, 0);
+        InicializaTotais(h, i, 0, 0, 0, 2, 2);
         vivos.push_back(h);
     }
-    ASSERT_LE(vivos.size(), sumlib::store::kCapacidade);
-    EXPECT_GT(vivos.size(), sumlib::store::kCapacidade - 100);
-    EXPECT_EQ(CRUFLPROXY_AlocaTotais(), 0);
-    EXPECT_EQ(LibertaTotais(vivos.back()), 0);
-    vivos.back() = AlocaTotais();
-    EXPECT_NE(vivos.back(), 0);
+    EXPECT_GE(sumlib::registos::vivos(), std::size_t{kRegistos});
+    // The first and the last still read as their own.
+    for (int i : {0, 1, kRegistos / 2, kRegistos - 1}) {
+        const sumlib::Totais *t = sumlib::registos::procura(vivos[static_cast<std::size_t>(i)]);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->DC, i);
+    }
     for (int32_t h : vivos) ASSERT_EQ(LibertaTotais(h), 0);
+    for (int32_t h : {vivos.front(), vivos.back()}) EXPECT_EQ(TotalAPagar(h), -1.0);
+}
+
+/* A released handle comes back only after the counter has gone round the
+   whole positive range.  With the store at its fullest (a quarter of the
+   table in use, the most the counter has to pass over) each allocation
+   moves the counter on by 4/3 at most, so a round takes more than 2^30
+   allocations; here no handle is issued twice in two million of them. */
+TEST(TotaisStore, AReleasedHandleIsNotIssuedAgainWithTheStoreAtItsFullest) {
+    std::vector<int32_t> vivos;
+    // Fill until one more record would grow the table.
+    do {
+        const int32_t h = AlocaTotais();
+        ASSERT_NE(h, 0);
+        vivos.push_back(h);
+    } while ((sumlib::registos::vivos() + 1) * 4 <= sumlib::registos::capacidade() || vivos.size() < 65536);
+    const std::size_t lugares = sumlib::registos::capacidade();
+    ASSERT_GE(lugares, 65536u);
+    const int32_t libertado = vivos[vivos.size() / 2];
+    ASSERT_EQ(LibertaTotais(libertado), 0);
+    const uint32_t antes = sumlib::registos::proximo();
+    constexpr int kCiclos = 2000000;
+    for (int i = 0; i < kCiclos; ++i) {
+        const int32_t h = AlocaTotais();
+        ASSERT_NE(h, libertado) << "issued again after " << i << " allocations";
+        ASSERT_EQ(LibertaTotais(h), 0);
+    }
+    EXPECT_EQ(sumlib::registos::capacidade(), lugares);
+    const double passo = static_cast<double>(sumlib::registos::proximo() - antes) / kCiclos;
+    EXPECT_LE(passo, 4.0 / 3.0);
+    EXPECT_EQ(TotalAPagar(libertado), -1.0);
+    for (int32_t h : vivos) EXPECT_EQ(LibertaTotais(h), h == libertado ? h : 0);
+}
+
+/* At the end of the range the counter starts again at 1, passes over
+   handles still live and over every value whose low 16 bits are 0. */
+TEST(TotaisStore, TheCounterWrapsPastLiveHandlesAndZeroLowBits) {
+    sumlib::registos::salta_para(65535);
+    const int32_t a = AlocaTotais(), b = AlocaTotais();
+    EXPECT_EQ(a, 65535);
+    EXPECT_EQ(b, 65537);  // 65536 would read as 0 in 16 bits
+    sumlib::registos::salta_para(0x7FFFFFFE);
+    const int32_t c = AlocaTotais(), d = AlocaTotais();
+    EXPECT_EQ(c, 0x7FFFFFFE);
+    EXPECT_EQ(d, 0x7FFFFFFF);
+    // Round again: a is still live, so the counter passes over its value.
+    sumlib::registos::salta_para(65535);
+    const int32_t e = AlocaTotais();
+    EXPECT_EQ(e, 65538);
+    for (int32_t h : {a, b, c, d, e}) {
+        EXPECT_GT(h, 0);
+        EXPECT_NE(h & 0xFFFF, 0);
+        EXPECT_EQ(LibertaTotais(h), 0);
+    }
+}
+
+/* Release answers, cut to 16 bits by the report function, never read as
+   "freed" for a record that was not: no handle has low 16 bits of 0. */
+TEST(TotaisStore, ASecondReleaseThroughTheReportFunctionIsNotASuccess) {
+    for (uint32_t inicio : {1u, 65535u, 131071u}) {
+        sumlib::registos::salta_para(inicio);
+        const double h = testengine::call(CRWAlocaTotais, {}).number;
+        EXPECT_EQ(testengine::call(CRWLibertaTotais, {testengine::N(h)}).number, 0.0);
+        const double outra = testengine::call(CRWLibertaTotais, {testengine::N(h)}).number;
+        EXPECT_NE(outra, 0.0) << h;
+        EXPECT_EQ(outra, 100.0 * frame::low16(frame::decode_integer(h)));
+    }
 }
 
 TEST(TotaisStore, ThreadsAllocateFillCalculateAndReleaseTheirOwnRecordsAtOnce) {

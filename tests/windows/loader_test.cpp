@@ -21,15 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame.h"
-
-namespace listed {
-struct Export {
-    const char *name;
-    unsigned ordinal;
-};
-}  // namespace listed
-#include "listed_exports.inc"
+#include "tests/support/exports.h"
+#include "tools/engine/engine.h"
 
 namespace {
 
@@ -37,15 +30,15 @@ uint64_t bits(double d) { return std::bit_cast<uint64_t>(d); }
 
 struct Library {
     const char *file;
-    const listed::Export *exports;
+    const exports::Entry *exports;
     std::size_t count;
     const char *description;
 };
 
 const Library kLibraries[] = {
-    {"sumlib.dll", listed::sumlib, std::size(listed::sumlib), listed::sumlib_description},
-    {"monlib.dll", listed::monlib, std::size(listed::monlib), listed::monlib_description},
-    {"fxlib.dll", listed::fxlib, std::size(listed::fxlib), listed::fxlib_description},
+    {"sumlib.dll", exports::kSumlib, std::size(exports::kSumlib), SUMLIB_DESCRIPTION},
+    {"monlib.dll", exports::kMonlib, std::size(exports::kMonlib), MONLIB_DESCRIPTION},
+    {"fxlib.dll", exports::kFxlib, std::size(exports::kFxlib), FXLIB_DESCRIPTION},
 };
 
 class Module {
@@ -65,7 +58,7 @@ public:
     /* The listed ordinal of a name; 0 when the list lacks it. */
     static unsigned ordinal(const Library &lib, const char *name) {
         for (std::size_t i = 0; i < lib.count; ++i)
-            if (std::strcmp(lib.exports[i].name, name) == 0) return lib.exports[i].ordinal;
+            if (lib.exports[i].name == name) return static_cast<unsigned>(lib.exports[i].ordinal);
         return 0;
     }
     template <class F>
@@ -84,55 +77,16 @@ const Library &library(const char *file) {
     std::abort();
 }
 
-/* A parameter block as the engine builds it: result slot at 2, first
-   element at 26; elements chained at 2, value at 12. */
-class Block {
-public:
-    void number(double engine_number) { add(&engine_number, sizeof engine_number); }
-    void flag(int16_t value) { add(&value, sizeof value); }
-
-    /* Calls fn; the result slot holds a known pattern before the call. */
-    int32_t call(frame::ReportFn fn) {
-        block_.assign(64, 0xA5);
-        const void *first = elements_.empty() ? nullptr : elements_.front().data();
-        for (std::size_t i = 0; i < elements_.size(); ++i) {
-            const void *next = i + 1 < elements_.size() ? elements_[i + 1].data() : nullptr;
-            std::memcpy(elements_[i].data() + frame::kElementNext, &next, sizeof next);
-        }
-        std::memcpy(block_.data() + frame::kBlockFirstElement, &first, sizeof first);
-        return fn(block_.data());
-    }
-    double result() const {
-        double d;
-        std::memcpy(&d, block_.data() + frame::kBlockResult, sizeof d);
-        return d;
-    }
-    bool untouched() const {
-        for (std::size_t i = 0; i < sizeof(double); ++i)
-            if (block_[frame::kBlockResult + i] != 0xA5) return false;
-        return true;
-    }
-
-private:
-    void add(const void *value, std::size_t size) {
-        elements_.emplace_back(32, 0x5A);
-        std::memcpy(elements_.back().data() + frame::kElementValue, value, size);
-    }
-    std::vector<std::vector<unsigned char>> elements_;
-    std::vector<unsigned char> block_;
-};
-
 /* The report function of the table row whose definition names it. */
-frame::ReportFn table_function(const Module &m, const std::string &name) {
-    using Header = const frame::TableHeader *(WINAPI *)();
-    const auto header = m.function<Header>("UFGetFunctionDefStrings")();
-    const auto *rows = static_cast<const frame::DefinitionRow *>(header->first);
-    for (; rows->definition != nullptr; ++rows) {
-        const std::string definition = rows->definition;
-        const auto start = definition.find(' ') + 1;
-        const auto end = definition.find_first_of(" (", start);
-        if (definition.substr(start, end - start) == name) return rows->function;
-    }
+UFReportFunction table_function(const Module &m, const std::string &name) {
+    std::vector<ufengine::Row> rows;
+    std::string error;
+    if (!ufengine::read_rows(m.function<UFGetFunctionDefStringsProc>("UFGetFunctionDefStrings")(),
+                             m.function<UFGetFunctionTemplatesProc>("UFGetFunctionTemplates")(),
+                             m.function<UFGetFunctionExamplesProc>("UFGetFunctionExamples")(), rows, error))
+        return nullptr;
+    for (const ufengine::Row &r : rows)
+        if (r.name == name) return r.function;
     return nullptr;
 }
 
@@ -153,10 +107,11 @@ TEST(Loader, EveryListedExportByNameAndByOrdinal) {
         Module m(lib.file);
         ASSERT_NE(m.handle(), nullptr);
         for (std::size_t i = 0; i < lib.count; ++i) {
-            const listed::Export &e = lib.exports[i];
-            void *const named = m.by_name(e.name);
-            EXPECT_NE(named, nullptr) << e.name;
-            EXPECT_EQ(m.by_ordinal(e.ordinal), named) << e.name << " @" << e.ordinal;
+            const exports::Entry &e = lib.exports[i];
+            const std::string name(e.name);
+            void *const named = m.by_name(name.c_str());
+            EXPECT_NE(named, nullptr) << name;
+            EXPECT_EQ(m.by_ordinal(static_cast<unsigned>(e.ordinal)), named) << name << " @" << e.ordinal;
         }
         EXPECT_EQ(m.by_ordinal(static_cast<unsigned>(lib.count) + 1), nullptr);
     }
@@ -203,7 +158,7 @@ TEST(Loader, TablesAsTheEngineReadsThem) {
             EXPECT_EQ(tag, 6);
             std::memcpy(&first[t], header + 2, sizeof first[t]);
         }
-        const auto *rows = static_cast<const frame::DefinitionRow *>(first[0]);
+        const auto *rows = static_cast<const UFDefinitionRow *>(first[0]);
         const auto *templates = static_cast<const char *const *>(first[1]);
         const auto *examples = static_cast<const char *const *>(first[2]);
         std::size_t n = 0;
@@ -261,19 +216,16 @@ TEST(Loader, ArredondaVariantPerLibrary) {
 
 TEST(Loader, ArredondaThroughTheTable) {
     Module sum("sumlib.dll");
-    const frame::ReportFn fn = table_function(sum, "CRWArredonda");
+    const UFReportFunction fn = table_function(sum, "CRWArredonda");
     ASSERT_NE(fn, nullptr);
     for (const Rounding &r : kRoundings) {
-        Block block;
-        block.number(r.x * 100.0);
-        block.number(r.d * 100.0);
-        ASSERT_EQ(block.call(fn), 0);
-        EXPECT_EQ(bits(block.result()), bits(r.a * 100.0)) << r.x;  // every x * 100 / 100 is x again
+        const ufengine::Outcome o = ufengine::call(fn, {ufengine::N(r.x * 100.0), ufengine::N(r.d * 100.0)});
+        ASSERT_EQ(o.error, 0);
+        EXPECT_EQ(bits(o.number), bits(r.a * 100.0)) << r.x;  // every x * 100 / 100 is x again
     }
-    Block missing;
-    missing.number(250);
-    EXPECT_EQ(missing.call(fn), 6);
-    EXPECT_TRUE(missing.untouched());
+    const ufengine::Outcome missing = ufengine::call(fn, {ufengine::N(250)});
+    EXPECT_EQ(missing.error, 6);
+    EXPECT_TRUE(missing.untouched);
 }
 
 /* monlib: a set-up export of ten mixed arguments, then conversions by name,
@@ -298,14 +250,11 @@ TEST(Loader, MonlibConvertsAfterSetUp) {
     EXPECT_EQ(caption(text), text);
     EXPECT_STREQ(text, "Valores em EUR");
 
-    const frame::ReportFn fn = table_function(m, "CRWConverteMOrigMTrb");
+    const UFReportFunction fn = table_function(m, "CRWConverteMOrigMTrb");
     ASSERT_NE(fn, nullptr);
-    Block block;
-    block.number(10000);
-    block.number(200);
-    block.flag(1);
-    ASSERT_EQ(block.call(fn), 0);
-    EXPECT_EQ(block.result(), 20000.0);
+    const ufengine::Outcome o = ufengine::call(fn, {ufengine::N(10000), ufengine::N(200), ufengine::B(1)});
+    ASSERT_EQ(o.error, 0);
+    EXPECT_EQ(o.number, 20000.0);
 }
 
 /* fxlib: twelve mixed arguments, the last of which picks the rate
@@ -393,8 +342,8 @@ TEST(Loader, VersionResource) {
         EXPECT_EQ(fixed->dwProductVersionMS, static_cast<DWORD>(UF_VERSION_MS));
         EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
 
-        EXPECT_EQ(version_string(info, "FileVersion"), UF_VERSION);
-        EXPECT_EQ(version_string(info, "ProductVersion"), UF_VERSION);
+        EXPECT_EQ(version_string(info, "FileVersion"), UF_PROJECT_VERSION);
+        EXPECT_EQ(version_string(info, "ProductVersion"), UF_PROJECT_VERSION);
         EXPECT_EQ(version_string(info, "FileDescription"), lib.description);
         EXPECT_EQ(version_string(info, "OriginalFilename"), lib.file);
     }

@@ -16,14 +16,8 @@
 namespace ufhost {
 namespace {
 
-/* The engine's bytes of the block and the elements: a fill, never zero. */
-constexpr unsigned char kEngineFill = 0xCD;
-/* The result slot before the call: a NaN no report function produces, so a
-   slot still holding it was not written. */
-constexpr uint64_t kUntouchedSlot = 0x7FF4DEADBEEFCAFEull;
 /* The engine's text buffer: far more than the longest result text. */
 constexpr std::size_t kTextBuffer = 65536;
-constexpr char kTextFill = '\x5A';
 /* The job number handed to UFStartJob and UFEndJob. */
 constexpr uint32_t kJob = 1;
 /* Labels are padded to this many characters. */
@@ -288,21 +282,18 @@ bool Host::call_report(const Target &t, const Expression &e, const std::vector<V
     }
     // Fewer arguments than parameters is no error of the host's: the
     // engine hands the list over as it is, and the library answers 6.
-    std::vector<UFParameterElement> elements(args.size());
-    if (!elements.empty()) std::memset(elements.data(), kEngineFill, elements.size() * sizeof(UFParameterElement));
+    std::vector<ufengine::Arg> engine_args;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Value &v = args[i];
-        UFParameterElement &el = elements[i];
-        el.next = i + 1 < args.size() ? &elements[i + 1] : nullptr;
         const Type type = row.parameters[i];
         if (type == Type::Number && v.kind == Value::Kind::Number) {
-            el.value.number = v.engine;
+            engine_args.push_back(ufengine::N(v.engine));
         } else if (type == Type::Number && v.kind == Value::Kind::Integer) {
-            el.value.number = static_cast<double>(v.integer) * 100.0;
+            engine_args.push_back(ufengine::N(static_cast<double>(v.integer) * 100.0));
         } else if (type == Type::String && v.kind == Value::Kind::Text) {
-            el.value.text = v.text.c_str();
+            engine_args.push_back(ufengine::S(v.text));
         } else if (type == Type::Boolean && v.kind == Value::Kind::Boolean) {
-            el.value.flag = static_cast<int16_t>(v.integer);
+            engine_args.push_back(ufengine::B(static_cast<int16_t>(v.integer)));
         } else {
             error = at(e.arguments[i].offset,
                        cat("argument ", i + 1, " of ", e.name, " must be a ", type_name(type), ", not ", kind_name(v.kind)));
@@ -310,47 +301,32 @@ bool Host::call_report(const Target &t, const Expression &e, const std::vector<V
         }
     }
 
-    UFParameterBlock block;
-    std::memset(&block, kEngineFill, sizeof block);
-    block.first = elements.empty() ? nullptr : elements.data();
-    std::vector<char> text;
-    if (row.result == Type::String) {
-        text.assign(kTextBuffer, kTextFill);
-        block.result.text = text.data();
-    } else {
-        std::memcpy(&block.result, &kUntouchedSlot, sizeof kUntouchedSlot);
-    }
+    ufengine::Call call(engine_args, row.result == Type::String, kTextBuffer);
+    const ufengine::Outcome o = call.outcome(row.function(call.block()));
 
-    const int32_t rc = row.function(&block);
-
-    if (rc != UF_OK) {
+    if (o.error != UF_OK) {
         std::string why;
-        if (rc == UF_MISSING_PARAMETER && args.size() < wanted)
+        if (o.error == UF_MISSING_PARAMETER && args.size() < wanted)
             why = cat(": parameter ", args.size() + 1, " (", type_name(row.parameters[args.size()]),
                       ") is missing; it takes ", parameters_text(row));
-        else if (rc == UF_MISSING_PARAMETER)
+        else if (o.error == UF_MISSING_PARAMETER)
             why = cat(" (a parameter is missing) although all ", wanted, " were given");
         else
             why = ", which is not an error number of report functions";
-        error = at(e.offset, cat(e.name, " returned error ", rc, why));
+        error = at(e.offset, cat(e.name, " returned error ", o.error, why));
         return false;
     }
-    if (row.result == Type::String) {
-        if (std::all_of(text.begin(), text.end(), [](char c) { return c == kTextFill; })) {
-            out = Value();
-        } else if (std::memchr(text.data(), '\0', text.size()) == nullptr) {
-            error = at(e.offset, cat(e.name, " wrote a text without its end into the host's buffer"));
-            return false;
-        } else {
-            out = Value::of_text(text.data());
-        }
-        return true;
+    if (row.result == Type::String && !o.terminated) {
+        error = at(e.offset, cat(e.name, " wrote a text without its end into the host's buffer"));
+        return false;
     }
-    uint64_t bits;
-    std::memcpy(&bits, &block.result, sizeof bits);
-    double n;
-    std::memcpy(&n, &block.result, sizeof n);
-    out = bits == kUntouchedSlot ? Value() : Value::number(n, n / 100.0);
+    if (o.untouched) {
+        out = Value();
+    } else if (row.result == Type::String) {
+        out = Value::of_text(o.text);
+    } else {
+        out = Value::number(o.number, o.number / 100.0);
+    }
     return true;
 }
 

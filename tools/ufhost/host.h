@@ -22,11 +22,16 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/ufhost/loader.h"
+#include "tools/engine/engine.h"
 #include "tools/ufhost/script.h"
 #include "tools/ufhost/value.h"
 
 namespace ufhost {
+
+using ufengine::Library;
+using ufengine::Row;
+using ufengine::Type;
+using ufengine::type_name;
 
 struct HostCall;
 

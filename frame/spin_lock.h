@@ -1,0 +1,45 @@
+/*
+ * A lock for the rare moments two threads change shared state at once (a
+ * totals record allocated or released).  Held for a few instructions, so a
+ * waiter spins and then yields; an atomic rather than a mutex, so no threads
+ * runtime comes along into the DLLs.
+ */
+#ifndef FRAME_SPIN_LOCK_H
+#define FRAME_SPIN_LOCK_H
+
+#include <atomic>
+
+#include "frame/threads.h"
+
+namespace frame {
+
+class SpinLock {
+public:
+    void lock() {
+        for (unsigned spins = 0; locked_.exchange(true, std::memory_order_acquire); ++spins) {
+            while (locked_.load(std::memory_order_relaxed)) {
+                if (spins++ > 64) yield_thread();
+            }
+        }
+    }
+    void unlock() { locked_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> locked_{false};
+};
+
+/* Holds a SpinLock for the life of a scope. */
+class Locked {
+public:
+    explicit Locked(SpinLock &l) : lock_(l) { lock_.lock(); }
+    ~Locked() { lock_.unlock(); }
+    Locked(const Locked &) = delete;
+    Locked &operator=(const Locked &) = delete;
+
+private:
+    SpinLock &lock_;
+};
+
+}  // namespace frame
+
+#endif

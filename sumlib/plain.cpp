@@ -1,0 +1,182 @@
+/*
+ * sumlib's plain exports for the host application: the totals engine over
+ * handles, rounding, the amount in words and the EAN-13 text.  A handle
+ * that reaches no live record behaves as handle 0: getters answer -1.
+ */
+#include <cstddef>
+#include <cstring>
+
+#include "frame/alias.h"
+#include "frame/basics.h"
+#include "frame/fp_env.h"
+#include "frame/rounding.h"
+#include "sumlib.h"
+#include "sumlib/ean13.h"
+#include "sumlib/extenso.h"
+#include "sumlib/registos.h"
+#include "sumlib/totais.h"
+
+using frame::guarded;
+using frame::low16;
+using sumlib::ler;
+using sumlib::Totais;
+
+namespace {
+
+/* The host application's document values record: byte offsets of the
+   doubles written.  Bytes 0 to 7 are the host's; 72 to 135 are cleared. */
+struct Campo {
+    std::size_t offset;
+    double sumlib::ValoresDocumento::*valor;
+};
+using D = sumlib::ValoresDocumento;
+constexpr Campo kValoresDocumento[] = {
+    {8, &D::ValorMercServ},        {16, &D::IvaMercServ},
+    {24, &D::TotalIvaPortes},      {32, &D::TotalIvaOutrosServ},
+    {40, &D::ValorDespesasAdicionais}, {48, &D::TotalIVADespesasAdicionais},
+    {56, &D::ValorDiferencasCalculos}, {64, &D::TotalIvaDiferencasCalculos},
+    {136, &D::TotalAPagar},        {144, &D::ValorPortes},
+    {152, &D::ValorOutrosServ},    {160, &D::TotalDF},
+    {168, &D::TotalAcertos},       {176, &D::TotalAdiantamentos},
+    {184, &D::TotalIVAAdiantamentos}, {192, &D::TotalDA},
+    {200, &D::TotalDC},            {208, &D::TotalDescontos},
+};
+constexpr std::size_t kValoresInicio = 8;
+constexpr std::size_t kValoresLimpos = 136;
+constexpr std::size_t kCodigosIva = 12;  // four 3-byte slots
+constexpr std::size_t kSlotCodigo = 3;
+
+void escreve(void *registo, std::size_t offset, double v) {
+    std::memcpy(static_cast<unsigned char *>(registo) + offset, &v, sizeof v);
+}
+
+int16_t valores_documento(int32_t handle, void *valores, char *codigos) {
+    std::memset(codigos, 0, kCodigosIva);
+    std::memset(static_cast<unsigned char *>(valores) + kValoresInicio, 0, kValoresLimpos - kValoresInicio);
+    const Totais *t = sumlib::registos::procura(handle);
+    if (t == nullptr) return 0;
+    const sumlib::ValoresDocumento v = sumlib::valores_documento(*t);
+    for (const Campo &c : kValoresDocumento) escreve(valores, c.offset, v.*c.valor);
+    // Only slot 0 is filled: the first bracket's code, cut to 2 characters.
+    if (const sumlib::EscalaoIva *e = t->ListaTaxas.primeiro()) frame::copia_texto(codigos, kSlotCodigo, e->CodIva);
+    return 1;
+}
+
+int16_t valores_ultima_linha(int32_t handle, void *valores) {
+    const Totais *t = sumlib::registos::procura(handle);
+    if (t == nullptr) return 0;
+    const sumlib::ValoresLinha v = sumlib::valores_ultima_linha(*t);
+    const double campos[] = {v.ValorLinhaMercServ,     v.LinhaDA,  v.LinhaDC,  v.LinhaDF,
+                             v.ValorLinhaPrecoLiquido, v.LinhaDespesasAdicionais, v.LinhaIva};
+    for (std::size_t i = 0; i < std::size(campos); ++i) escreve(valores, i * sizeof(double), campos[i]);
+    return 1;
+}
+
+constexpr bool (*kInsereLinha)(Totais &, const sumlib::Linha &) = sumlib::insere_linha;
+
+}  // namespace
+
+/* ---- totals record ---- */
+
+int32_t UFAPI AlocaTotais(void) { return sumlib::registos::aloca(); }
+
+int32_t UFAPI InicializaTotais(int32_t Apontador, double DC, double DF, int32_t RegIva, int32_t TipoDesc,
+                               int32_t ArredValores, int32_t ArredIva) {
+    sumlib::altera<sumlib::inicializa>(Apontador, DC, DF, RegIva, TipoDesc, ArredValores, ArredIva);
+    return 1;
+}
+
+int32_t UFAPI LibertaTotais(int32_t Apontador) { return sumlib::liberta_totais(Apontador); }
+
+int32_t UFAPI InsereLinha(int32_t Apontador, int32_t TipoLinha, double Iva, double PrUnit, double DescArt, double Qnt,
+                          const char *CodIva, double DespesasAdicionais) {
+    guarded(sumlib::altera<kInsereLinha>, Apontador,
+            sumlib::Linha{TipoLinha, Iva, PrUnit, DescArt, Qnt, CodIva, DespesasAdicionais});
+    return 0;
+}
+
+double UFAPI CalculaDescontoTotal(double DescArt1, double DescArt2, double DescArt3) {
+    return guarded(sumlib::calcula_desconto_total, DescArt1, DescArt2, DescArt3);
+}
+
+int32_t UFAPI CalculaTotais(int32_t Apontador) {
+    guarded(sumlib::altera<sumlib::calcula>, Apontador);
+    return 0;
+}
+
+/* ---- totals ---- */
+
+double UFAPI TotalAPagar(int32_t h) { return guarded(ler<&Totais::TotalAPagar>, h); }
+double UFAPI TotalAcertos(int32_t h) { return guarded(ler<&Totais::TotalAcertos>, h); }
+double UFAPI TotalAdiantamentos(int32_t h) { return guarded(ler<&Totais::TotalAdiantamentos>, h); }
+double UFAPI TotalDA(int32_t h) { return guarded(ler<&Totais::TotalDA>, h); }
+double UFAPI TotalDC(int32_t h) { return guarded(ler<&Totais::TotalDC>, h); }
+double UFAPI TotalDF(int32_t h) { return guarded(ler<&Totais::TotalDF>, h); }
+double UFAPI TotalDescontos(int32_t h) { return guarded(ler<&Totais::TotalDescontos>, h); }
+double UFAPI TotalDespesasAdicionais(int32_t h) { return guarded(ler<&Totais::TotalDespesasAdicionais>, h); }
+double UFAPI TotalDiferencasCalculos(int32_t h) { return guarded(ler<&Totais::TotalDiferencasCalculos>, h); }
+double UFAPI TotalIVAAdiantamentos(int32_t h) { return guarded(ler<&Totais::TotalIVAAdiantamentos>, h); }
+double UFAPI TotalIVADespesasAdicionais(int32_t h) { return guarded(ler<&Totais::TotalIVADespesasAdicionais>, h); }
+double UFAPI TotalIva(int32_t h) { return guarded(ler<&Totais::TotalIva>, h); }
+double UFAPI TotalIvaDiferencasCalculos(int32_t h) { return guarded(ler<&Totais::TotalIvaDiferencasCalculos>, h); }
+double UFAPI TotalIvaOutrosServ(int32_t h) { return guarded(ler<&Totais::TotalIvaOutrosServ>, h); }
+double UFAPI TotalIvaPortes(int32_t h) { return guarded(ler<&Totais::TotalIvaPortes>, h); }
+double UFAPI TotalOutrosServ(int32_t h) { return guarded(ler<&Totais::TotalOutrosServ>, h); }
+double UFAPI TotalPortes(int32_t h) { return guarded(ler<&Totais::TotalPortes>, h); }
+double UFAPI TotalMercServ(int32_t h) { return guarded(ler<sumlib::total_merc_serv>, h); }
+double UFAPI TotalIvaArtigos(int32_t h, int32_t TipoLinha) {
+    return guarded(ler<sumlib::total_iva_artigos>, h, TipoLinha);
+}
+double UFAPI TotalIvaTodosArtigos(int32_t h) { return guarded(ler<sumlib::total_iva_todos_artigos>, h); }
+double UFAPI DescontoArtigo(int32_t h) { return guarded(ler<&Totais::LinhaDA>, h); }
+double UFAPI DescontoCliente(int32_t h) { return guarded(ler<&Totais::LinhaDC>, h); }
+double UFAPI DescontoFinanceiro(int32_t h) { return guarded(ler<&Totais::LinhaDF>, h); }
+double UFAPI IncidenciaVendas(int32_t h) { return guarded(ler<sumlib::incidencia_vendas>, h); }
+double UFAPI IncidenciaServicos(int32_t h) { return guarded(ler<sumlib::incidencia_servicos>, h); }
+
+int16_t UFAPI ValoresTotaisDocumento(int32_t Apontador, void *Valores, char *CodigosIva) {
+    return guarded(valores_documento, Apontador, Valores, CodigosIva);
+}
+int16_t UFAPI ValoresUltimaLinha(int32_t Apontador, void *Valores) {
+    return guarded(valores_ultima_linha, Apontador, Valores);
+}
+
+/* ---- rounding, words, bar codes ---- */
+
+double UFAPI arredonda(double Valor, int32_t Casas) { return guarded(frame::arredonda_a, Valor, low16(Casas)); }
+
+int32_t UFAPI extenso(double Valor, const char *DescMoedaInt, const char *DescMoedaDec, char *Texto) {
+    guarded(sumlib::extenso, Valor, DescMoedaInt, DescMoedaDec, Texto);
+    return 1;
+}
+
+void UFAPI EAN13(const char *Codigo, char *Texto) { sumlib::ean13(Codigo, Texto); }
+
+int32_t UFAPI EAN_Left(int32_t PrimeiroDigito, int32_t Posicao) { return sumlib::ean_left(PrimeiroDigito, Posicao); }
+
+/* ---- the proxy functions that are exactly one of these ---- */
+
+UF_SECOND_NAME(CRUFLPROXY_Arredonda, arredonda)
+UF_SECOND_NAME(CRUFLPROXY_AlocaTotais, AlocaTotais)
+UF_SECOND_NAME(CRUFLPROXY_CalculaTotais, CalculaTotais)
+UF_SECOND_NAME(CRUFLPROXY_DA, DescontoArtigo)
+UF_SECOND_NAME(CRUFLPROXY_DC, DescontoCliente)
+UF_SECOND_NAME(CRUFLPROXY_DF, DescontoFinanceiro)
+UF_SECOND_NAME(CRUFLPROXY_InicializaTotais, InicializaTotais)
+UF_SECOND_NAME(CRUFLPROXY_LibertaTotais, LibertaTotais)
+UF_SECOND_NAME(CRUFLPROXY_TotalAPagar, TotalAPagar)
+UF_SECOND_NAME(CRUFLPROXY_TotalAcertos, TotalAcertos)
+UF_SECOND_NAME(CRUFLPROXY_TotalDA, TotalDA)
+UF_SECOND_NAME(CRUFLPROXY_TotalDC, TotalDC)
+UF_SECOND_NAME(CRUFLPROXY_TotalDF, TotalDF)
+UF_SECOND_NAME(CRUFLPROXY_TotalDescontos, TotalDescontos)
+UF_SECOND_NAME(CRUFLPROXY_TotalDespesasAdicionais, TotalDespesasAdicionais)
+UF_SECOND_NAME(CRUFLPROXY_TotalDiferencasCalculos, TotalDiferencasCalculos)
+UF_SECOND_NAME(CRUFLPROXY_TotalIVADespesasAdicionais, TotalIVADespesasAdicionais)
+UF_SECOND_NAME(CRUFLPROXY_TotalIva, TotalIva)
+UF_SECOND_NAME(CRUFLPROXY_TotalIvaDiferencasCalculos, TotalIvaDiferencasCalculos)
+UF_SECOND_NAME(CRUFLPROXY_TotalIvaOutrosServ, TotalIvaOutrosServ)
+UF_SECOND_NAME(CRUFLPROXY_TotalIvaPortes, TotalIvaPortes)
+UF_SECOND_NAME(CRUFLPROXY_TotalMercServ, TotalMercServ)
+UF_SECOND_NAME(CRUFLPROXY_TotalOutrosServ, TotalOutrosServ)
+UF_SECOND_NAME(CRUFLPROXY_TotalPortes, TotalPortes)

@@ -1,0 +1,54 @@
+/*
+ * The export lists as the build reads them (generated from each library's
+ * exports.txt), and the size of an argument list under the 32-bit stdcall
+ * convention worked out from a declaration.
+ */
+#ifndef TESTS_SUPPORT_EXPORTS_H
+#define TESTS_SUPPORT_EXPORTS_H
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <type_traits>
+
+#include "uf_engine.h"
+
+namespace exports {
+
+struct Entry {
+    std::string_view name;
+    int ordinal;
+    int bytes;
+    std::string_view function;  // the C function behind the name
+    std::string_view elf;       // the name an ELF build exports it by
+};
+
+inline constexpr Entry kSumlib[] = {
+#include "sumlib_exports.inc"
+};
+inline constexpr Entry kMonlib[] = {
+#include "monlib_exports.inc"
+};
+inline constexpr Entry kFxlib[] = {
+#include "fxlib_exports.inc"
+};
+
+/* Every argument takes whole 4-byte slots, a pointer one whatever the
+   build's pointer width, so the sum holds on every platform. */
+template <class T>
+constexpr std::size_t slot_bytes() {
+    if constexpr (std::is_pointer_v<T>) {
+        return 4;
+    } else {
+        static_assert(std::is_arithmetic_v<T>, "exports take numbers and pointers");
+        return (sizeof(T) + 3) / 4 * 4;
+    }
+}
+template <class R, class... Args>
+constexpr std::size_t argument_bytes(R(UFAPI *)(Args...)) {
+    return (std::size_t{0} + ... + slot_bytes<Args>());
+}
+
+}  // namespace exports
+
+#endif
