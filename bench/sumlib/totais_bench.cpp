@@ -9,36 +9,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <utility>
 #include <vector>
 
 #include "frame/frame.h"
+#include "frame/memory.h"
 #include "sumlib.h"
 #include "sumlib/totais.h"
-#include "sumlib.h"
 
-/* Every allocation of this program is counted, to show that a line posted
-   into an existing bracket allocates nothing.  The replacements pair malloc
-   with free, which GCC cannot see through once they are inlined. */
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
+/* Every allocation of the library is counted, through the frame's
+   allocation hook, to show that a line posted into an existing bracket
+   allocates nothing. */
 namespace {
 std::atomic<long> g_alocacoes{0};
-}
-void *operator new(std::size_t n) {
+void *conta(std::size_t n) {
     g_alocacoes.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
+    return std::calloc(1, n);
 }
-void *operator new(std::size_t n, const std::nothrow_t &) noexcept {
-    g_alocacoes.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n == 0 ? 1 : n);
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
+const bool g_contando = (frame::allocation_hook = conta, true);
+}  // namespace
 
 namespace {
 
@@ -57,7 +46,7 @@ void linha(int32_t h, int i, double taxa) {
 
 void memoria(benchmark::State &state, long alocacoes, double linhas) {
     state.counters["bytes_registo"] = sizeof(sumlib::Totais);
-    state.counters["bytes_escalao"] = sizeof(sumlib::EscalaoIva) + sizeof(double) + sizeof(void *);
+    state.counters["bytes_escalao"] = sizeof(sumlib::EscalaoIva);
     state.counters["alocacoes_por_linha"] = static_cast<double>(alocacoes) / linhas;
 }
 

@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <iomanip>
 #include <string>
 #include <vector>
+
+#include "sumlib/registos.h"
+#include "sumlib/totais.h"
 
 namespace totais_teste {
 
@@ -151,6 +155,25 @@ inline void expect_totais(const Totais &actual, const Totais &expected) {
     const auto *a = reinterpret_cast<const double *>(&actual);
     const auto *e = reinterpret_cast<const double *>(&expected);
     for (int i = 0; i < kCamposTotais; ++i) EXPECT_TRUE(mesmos_bits(a[i], e[i])) << kNomesTotais[i];
+}
+
+/* The record's values and its brackets, as bytes. */
+inline std::vector<unsigned char> retrato(int32_t h) {
+    std::vector<unsigned char> out;
+    const sumlib::Totais *t = sumlib::registos::procura(h);
+    if (t == nullptr) return out;
+    const auto junta = [&](const void *p, std::size_t n) {
+        const auto *b = static_cast<const unsigned char *>(p);
+        out.insert(out.end(), b, b + n);
+    };
+    junta(static_cast<const sumlib::Spread *>(t), sizeof(sumlib::Spread));
+    junta(static_cast<const sumlib::Condicoes *>(t), sizeof(sumlib::Condicoes));
+    junta(static_cast<const sumlib::UltimaLinha *>(t), sizeof(sumlib::UltimaLinha));
+    junta(static_cast<const sumlib::Acumulados *>(t), sizeof(sumlib::Acumulados));
+    junta(&t->UltimaNumLinha, sizeof t->UltimaNumLinha);
+    for (const sumlib::EscalaoIva *e = t->ListaTaxas.primeiro(); e != nullptr; e = e->Seguinte)
+        junta(e, offsetof(sumlib::EscalaoIva, Seguinte));
+    return out;
 }
 
 }  // namespace totais_teste

@@ -143,25 +143,6 @@ TEST(TotaisRelatorio, RowsOneToFortyFiveInOrderWithTheirTextsByteForByte) {
 
 /* ---- the course of every function ---- */
 
-/* The record's values and its brackets, as bytes. */
-std::vector<unsigned char> retrato(int32_t h) {
-    std::vector<unsigned char> out;
-    const sumlib::Totais *t = sumlib::registos::procura(h);
-    if (t == nullptr) return out;
-    const auto junta = [&](const void *p, std::size_t n) {
-        const auto *b = static_cast<const unsigned char *>(p);
-        out.insert(out.end(), b, b + n);
-    };
-    junta(static_cast<const sumlib::Spread *>(t), sizeof(sumlib::Spread));
-    junta(static_cast<const sumlib::Condicoes *>(t), sizeof(sumlib::Condicoes));
-    junta(static_cast<const sumlib::UltimaLinha *>(t), sizeof(sumlib::UltimaLinha));
-    junta(static_cast<const sumlib::Acumulados *>(t), sizeof(sumlib::Acumulados));
-    junta(&t->UltimaNumLinha, sizeof t->UltimaNumLinha);
-    for (const sumlib::EscalaoIva *e = t->ListaTaxas.primeiro(); e != nullptr; e = e->Seguinte)
-        junta(e, offsetof(sumlib::EscalaoIva, Seguinte));
-    return out;
-}
-
 Arg H(int32_t h) { return N(static_cast<double>(h) * 100.0); }
 
 /* Arguments with which each function would change or read the record. */
