@@ -15,14 +15,36 @@ function(uf_windows_library name description prefix)
   # bytes (_Name@N; the .def names it without the leading underscore).  The
   # export name is whatever the list says, decorated or not.
   set(def "LIBRARY \"${name}.dll\"\nEXPORTS\n")
+  # The import library a 32-bit C or C++ caller links with: its code calls
+  # _Name@bytes, which must reach the export Name (or a decorated export by
+  # its own name).
+  set(import_def "LIBRARY \"${name}.dll\"\nEXPORTS\n")
   foreach(export_name ordinal bytes symbol IN ZIP_LISTS ${prefix}_NAMES ${prefix}_ORDINALS ${prefix}_BYTES
                                                         ${prefix}_SYMBOLS)
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-      set(symbol "${symbol}@${bytes}")
+      string(APPEND def "  ${export_name} = ${symbol}@${bytes} @${ordinal}\n")
+      if(export_name MATCHES "@")
+        # A function exported under its own name as well is reached by that.
+        if(NOT symbol IN_LIST ${prefix}_NAMES)
+          string(APPEND import_def "  ${symbol}@${bytes} @${ordinal} == ${export_name}\n")
+        endif()
+      else()
+        string(APPEND import_def "  ${export_name}@${bytes} @${ordinal}\n")
+      endif()
+    else()
+      string(APPEND def "  ${export_name} = ${symbol} @${ordinal}\n")
     endif()
-    string(APPEND def "  ${export_name} = ${symbol} @${ordinal}\n")
   endforeach()
   uf_write_if_changed(${CMAKE_CURRENT_BINARY_DIR}/${name}.def "${def}")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(imports ${CMAKE_CURRENT_BINARY_DIR}/${name}_imports.def)
+    uf_write_if_changed(${imports} "${import_def}")
+    find_program(UF_DLLTOOL NAMES ${UF_MINGW_TRIPLE}-dlltool dlltool REQUIRED)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${UF_DLLTOOL} --kill-at -d ${imports} -D ${name}.dll -l $<TARGET_LINKER_FILE:${name}>
+      COMMENT "Import library of ${name}.dll for callers of the decorated names"
+      VERBATIM)
+  endif()
 
   set(UF_RC_NAME ${name})
   set(UF_RC_DESCRIPTION "${description}")

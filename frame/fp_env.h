@@ -9,11 +9,15 @@
  * no flush-to-zero, no denormals-are-zero) and hands the caller's back as it
  * found it; its sticky flags may gain what our masked arithmetic raised.
  *
- * All our arithmetic is SSE2 (also on 32-bit x86, where no x87 arithmetic
- * instruction is reachable from an export), so MXCSR is the whole
- * environment.  The x87 control word is left alone: the only x87 work is
- * the load of a double result into st(0) that the 32-bit calling
- * convention requires, which is exact at every precision setting.
+ * All our arithmetic is SSE2, so MXCSR is the environment that counts.  On
+ * 32-bit x86 the calling convention still passes a double result in st(0),
+ * also between our own functions, so the x87 only moves doubles there: exact
+ * at 53 and 64 bits of precision and with its exceptions masked, but a trap
+ * when a host unmasked invalid-operation and a NaN goes by.  There the x87
+ * control word is set to the default as well when it is not masked at 53
+ * or 64 bits, and any exception flag such moves raised that the host has
+ * unmasked is cleared before its control word is back, so none is left
+ * pending for it.
  *
  * Most callers run in the default environment already, so the usual case
  * is one read of MXCSR and a compare: loading MXCSR waits for the work in
@@ -41,13 +45,42 @@ inline uint32_t read_mxcsr() {
 }
 inline void write_mxcsr(uint32_t v) { __asm__ __volatile__("ldmxcsr %0" : : "m"(v) : "memory"); }
 
+#if defined(__i386__)
+constexpr uint16_t kX87Masks = 0x3F;
+constexpr uint16_t kX87Default = 0x027F;  // 53-bit precision, to nearest, all masked
+inline uint16_t read_x87_cw() {
+    uint16_t v;
+    __asm__ __volatile__("fnstcw %0" : "=m"(v));
+    return v;
+}
+inline uint16_t read_x87_sw() {
+    uint16_t v;
+    __asm__ __volatile__("fnstsw %0" : "=m"(v));
+    return v;
+}
+inline void write_x87_cw(uint16_t v) { __asm__ __volatile__("fldcw %0" : : "m"(v) : "memory"); }
+inline void clear_x87_flags() { __asm__ __volatile__("fnclex" : : : "memory"); }
+/* Moves of doubles are exact and raise nothing that traps. */
+inline bool x87_quiet(uint16_t cw) { return (cw & kX87Masks) == kX87Masks && ((cw >> 8) & 3) >= 2; }
+#endif
+
 class DefaultFpEnv {
 public:
     DefaultFpEnv() : caller_(read_mxcsr()) {
         if (changed()) write_mxcsr(kMxcsrDefault | (caller_ & kMxcsrFlags));
+#if defined(__i386__)
+        caller_x87_ = read_x87_cw();
+        if (!x87_quiet(caller_x87_)) write_x87_cw(kX87Default);
+#endif
     }
     ~DefaultFpEnv() {
         if (changed()) write_mxcsr((caller_ & ~kMxcsrFlags) | (read_mxcsr() & kMxcsrFlags));
+#if defined(__i386__)
+        if (!x87_quiet(caller_x87_)) {
+            if ((read_x87_sw() & kX87Masks & ~caller_x87_) != 0) clear_x87_flags();
+            write_x87_cw(caller_x87_);
+        }
+#endif
     }
     DefaultFpEnv(const DefaultFpEnv &) = delete;
     DefaultFpEnv &operator=(const DefaultFpEnv &) = delete;
@@ -55,6 +88,9 @@ public:
 private:
     bool changed() const { return (caller_ & ~kMxcsrFlags) != kMxcsrDefault; }
     uint32_t caller_;
+#if defined(__i386__)
+    uint16_t caller_x87_;
+#endif
 };
 
 /* Makes a value look changed by an empty instruction, so the compiler can

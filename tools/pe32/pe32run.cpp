@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/pe32/call32.h"
+#include "tools/pe32/compare.h"
 #include "tools/pe32/pe_image.h"
 #include "tools/pe32/win32_stubs.h"
 #include "tools/pe32/x87_scan.h"
@@ -28,6 +29,8 @@ void usage() {
       "       pe32run [options] imports DLL...\n"
       "       pe32run [options] call [--cw HEX] [--mxcsr HEX] [--misalign 0|4|8|12] [--dump N]\n"
       "                              [--ret auto|double|int] DLL EXPORT|#ORDINAL [ARG...]\n"
+      "       pe32run [options] compare [--calls N] [--calls-hostile N] [--default-only] [--seed N]\n"
+      "                                 DLL LINUX_SO\n"
       "       pe32run scan-x87 --log QEMU_LOG (--maps FILE | --image NAME=BASE:SIZE:NMFILE)...\n"
       "                        [--nm NAME=NMFILE]... [--nm-tool TOOL]\n"
       "options: --maps FILE (also PE32_MAPS): append each loaded image's range to FILE\n"
@@ -404,6 +407,29 @@ int cmd_scan(const std::vector<std::string> &args) {
   return hits.empty() ? kExitOk : kExitFault;
 }
 
+int cmd_compare(const std::vector<std::string> &args, const Globals &g) {
+  CompareOptions o;
+  o.maps = g.maps;
+  o.force_relocation = g.load.force_relocation;
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string &a = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (a == "--calls" && has_value) o.calls = std::stol(args[++i]);
+    else if (a == "--calls-hostile" && has_value) o.calls_hostile = std::stol(args[++i]);
+    else if (a == "--seed" && has_value) o.seed = std::stoull(args[++i], nullptr, 0);
+    else if (a == "--default-only") o.hostile = false;
+    else files.push_back(a);
+  }
+  if (files.size() != 2) {
+    usage();
+    return kExitUsage;
+  }
+  o.dll = files[0];
+  o.so = files[1];
+  return compare(o);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -435,6 +461,7 @@ int main(int argc, char **argv) {
   else if (command == "imports" && !rest.empty()) status = cmd_imports(rest, g);
   else if (command == "call") status = cmd_call(rest, g);
   else if (command == "scan-x87") status = cmd_scan(rest);
+  else if (command == "compare") status = cmd_compare(rest, g);
   else {
     usage();
     return kExitUsage;

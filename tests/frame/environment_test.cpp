@@ -1,0 +1,68 @@
+/* The three built libraries under the floating-point environments hosts
+   leave behind: every export and every table row, over whole documents,
+   set-ups and conversions, gives the same bits as in the default
+   environment, hands the caller's environment back and traps nowhere (an
+   unmasked exception would end this test with SIGFPE). */
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tools/calls/calls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/* A second copy of a library, so that the two sides keep their own state. */
+std::string copy_of(const std::string &path, const std::string &tag) {
+    const fs::path dir = fs::temp_directory_path() / ("uflibs-env-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(dir);
+    const fs::path to = dir / (tag + "-" + fs::path(path).filename().string());
+    fs::copy_file(path, to, fs::copy_options::overwrite_existing);
+    return to.string();
+}
+
+std::vector<calls::FpEnv> environments() {
+    std::vector<calls::FpEnv> all = calls::hostile_mxcsr();
+#if defined(__i386__)
+    // Not the 24-bit precision: qemu-i386 rounds a loaded double to it,
+    // which hardware does not; the DLL runner covers it.
+    for (const calls::FpEnv &e : calls::hostile_x87())
+        if (e.x87_cw != 0x007F) all.push_back(e);
+#endif
+    return all;
+}
+
+void compare(const std::string &path) {
+    const calls::Catalogue *c = calls::catalogue_for(path);
+    ASSERT_NE(c, nullptr);
+    std::string error;
+    for (const calls::FpEnv &env : environments()) {
+        SCOPED_TRACE(env.name);
+        // Fresh copies on both sides: the settings outlive a script.
+        auto left = calls::native_side(copy_of(path, env.name), env, error);
+        ASSERT_NE(left, nullptr) << error;
+        auto right = calls::native_side(copy_of(path, std::string("default for ") + env.name), calls::FpEnv{}, error);
+        ASSERT_NE(right, nullptr) << error;
+        calls::Tally tally;
+        uint64_t random = 0x9E3779B97F4A7C15ull;
+        calls::Script script;
+        int shown = 0;
+        while (tally.calls < 20000) {
+            c->script(random, false, script);
+            calls::run(*c, script, *left, *right, tally, [&](const calls::Difference &d) {
+                if (++shown <= 5) ADD_FAILURE() << d.call << "\n  " << env.name << ": " << d.left << "\n  default: " << d.right;
+            });
+        }
+        EXPECT_EQ(tally.differences, 0);
+        const auto missing = calls::not_called(*c, left->rows(), tally);
+        EXPECT_TRUE(missing.empty()) << missing.size() << " never called, the first " << missing.front();
+    }
+}
+
+TEST(Environment, SumlibGivesTheSameBitsEverywhere) { compare(SUMLIB_PATH); }
+TEST(Environment, MonlibGivesTheSameBitsEverywhere) { compare(MONLIB_PATH); }
+TEST(Environment, FxlibGivesTheSameBitsEverywhere) { compare(FXLIB_PATH); }
+
+}  // namespace
