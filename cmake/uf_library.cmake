@@ -38,6 +38,7 @@ function(uf_add_library name description)
   set_target_properties(${name} PROPERTIES UF_EXPORT_LIST ${export_list})
   uf_read_exports(${export_list} list)
   uf_write_export_rows(${name} list)
+  uf_write_second_names(${name} list)
 
   if(WIN32)
     uf_windows_library(${name} "${description}" list)
@@ -54,6 +55,18 @@ function(uf_add_library name description)
       -Wl,-z,nodelete)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
   endif()
+endfunction()
+
+# The proxies that are a plain export under a second name, for the file that
+# defines the plain exports to include at its end (frame/alias.h).
+function(uf_write_second_names name prefix)
+  set(lines "/* Made from ${name}/exports.txt at configure time. */\n")
+  foreach(n b s IN ZIP_LISTS ${prefix}_NAMES ${prefix}_BYTES ${prefix}_SYMBOLS)
+    if(NOT n STREQUAL s AND NOT n MATCHES "@")
+      string(APPEND lines "UF_SECOND_NAME(${n}, ${s}, \"${s}@${b}\")\n")
+    endif()
+  endforeach()
+  uf_write_if_changed(${UF_GENERATED_DIR}/${name}_second_names.inc "${lines}")
 endfunction()
 
 # The export list as C++ rows, for every test that needs it:

@@ -1,17 +1,19 @@
 /*
- * A second export name for a function, where a proxy function is exactly a
- * plain export: same arguments, same result, same meaning.  Windows builds
- * give the second name in the .def file made from exports.txt; ELF builds
- * need a symbol of that name, an alias of the function defined just before
- * in the same file.
+ * A second name for a function, where a proxy function is exactly a plain
+ * export: same arguments, same result, same meaning.  The build writes one
+ * line per such name from exports.txt into <library>_second_names.inc,
+ * which the file defining the functions includes at its end: the alias
+ * must stand in the same file as its function.  On 32-bit Windows the
+ * function's own symbol carries its argument bytes.
  */
 #ifndef FRAME_ALIAS_H
 #define FRAME_ALIAS_H
 
-#if defined(_WIN32)
-#  define UF_SECOND_NAME(second, function)
+#if defined(_WIN32) && defined(__i386__)
+#  define UF_SECOND_NAME(second, function, decorated) \
+      extern "C" decltype(function) second __attribute__((alias(decorated)));
 #else
-#  define UF_SECOND_NAME(second, function) \
+#  define UF_SECOND_NAME(second, function, decorated) \
       extern "C" decltype(function) second __attribute__((alias(#function)));
 #endif
 

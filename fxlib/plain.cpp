@@ -140,16 +140,4 @@ double UFAPI SeleccionaValorMTrb(double ValorMBase, double ValorMAlt) {
 
 /* ---- the proxy functions that are exactly one of these ---- */
 
-UF_SECOND_NAME(CRUFLPROXY_CasasDecimaisPrecUnitMBase, CasasDecimaisPrecUnitMBase)
-UF_SECOND_NAME(CRUFLPROXY_SeleccionaValorMTrb, SeleccionaValorMTrb)
-UF_SECOND_NAME(CRUFLPROXY_TransfMBaseMAlt, TransfMBaseMAlt)
-UF_SECOND_NAME(CRUFLPROXY_TransfMBaseMEsp, TransfMBaseMEsp)
-UF_SECOND_NAME(CRUFLPROXY_TransfMBaseMTrb, TransfMBaseMTrb)
-UF_SECOND_NAME(CRUFLPROXY_TransfMBaseMTrbCmbAct, TransfMBaseMTrbCmbAct)
-UF_SECOND_NAME(CRUFLPROXY_TransfMOrigMAlt, TransfMOrigMAlt)
-UF_SECOND_NAME(CRUFLPROXY_TransfMOrigMBase, TransfMOrigMBase)
-UF_SECOND_NAME(CRUFLPROXY_TransfMOrigMEsp, TransfMOrigMEsp)
-UF_SECOND_NAME(CRUFLPROXY_TransfMOrigMTrb, TransfMOrigMTrb)
-UF_SECOND_NAME(CRUFLPROXY_TransfMOrigMTrbCmbAct, TransfMOrigMTrbCmbAct)
-UF_SECOND_NAME(CRUFLPROXY_TransfMStkMTrb, TransfMStkMTrb)
-UF_SECOND_NAME(CRUFLPROXY_TransfMStkMTrbCmbAct, TransfMStkMTrbCmbAct)
+#include "fxlib_second_names.inc"

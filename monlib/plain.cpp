@@ -121,17 +121,4 @@ double UFAPI ConverteIvaMTrbMAlt(double Valor) { return guarded(com_moedas<monli
 
 /* ---- the proxy functions that are exactly one of these ---- */
 
-UF_SECOND_NAME(CRUFLPROXY_CasasDecimaisPrecUnitMAlt, CasasDecimaisPrecUnitMAlt)
-UF_SECOND_NAME(CRUFLPROXY_CasasDecimaisPrecUnitMTrab, CasasDecimaisPrecUnitMTrab)
-UF_SECOND_NAME(CRUFLPROXY_ConverteIvaMBaseMAlt, ConverteIvaMBaseMAlt)
-UF_SECOND_NAME(CRUFLPROXY_ConverteIvaMBaseMTrb, ConverteIvaMBaseMTrb)
-UF_SECOND_NAME(CRUFLPROXY_ConverteIvaMOrigMTrb, ConverteIvaMOrigMTrb)
-UF_SECOND_NAME(CRUFLPROXY_ConverteMAltMBase, ConverteMAltMBase)
-UF_SECOND_NAME(CRUFLPROXY_ConverteMBaseMAlt, ConverteMBaseMAlt)
-UF_SECOND_NAME(CRUFLPROXY_ConverteMBaseMEsp, ConverteMBaseMEsp)
-UF_SECOND_NAME(CRUFLPROXY_ConverteMBaseMTrb, ConverteMBaseMTrb)
-UF_SECOND_NAME(CRUFLPROXY_ConverteMBaseMTrbPrecUnit, ConverteMBaseMTrbPrecUnit)
-UF_SECOND_NAME(CRUFLPROXY_ConverteMOrigMAlt, ConverteMOrigMAlt)
-UF_SECOND_NAME(CRUFLPROXY_ConverteMOrigMBase, ConverteMOrigMBase)
-UF_SECOND_NAME(CRUFLPROXY_ConverteMOrigMEsp, ConverteMOrigMEsp)
-UF_SECOND_NAME(CRUFLPROXY_ConverteMOrigMTrb, ConverteMOrigMTrb)
+#include "monlib_second_names.inc"

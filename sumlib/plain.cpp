@@ -156,27 +156,4 @@ int32_t UFAPI EAN_Left(int32_t PrimeiroDigito, int32_t Posicao) { return sumlib:
 
 /* ---- the proxy functions that are exactly one of these ---- */
 
-UF_SECOND_NAME(CRUFLPROXY_Arredonda, arredonda)
-UF_SECOND_NAME(CRUFLPROXY_AlocaTotais, AlocaTotais)
-UF_SECOND_NAME(CRUFLPROXY_CalculaTotais, CalculaTotais)
-UF_SECOND_NAME(CRUFLPROXY_DA, DescontoArtigo)
-UF_SECOND_NAME(CRUFLPROXY_DC, DescontoCliente)
-UF_SECOND_NAME(CRUFLPROXY_DF, DescontoFinanceiro)
-UF_SECOND_NAME(CRUFLPROXY_InicializaTotais, InicializaTotais)
-UF_SECOND_NAME(CRUFLPROXY_LibertaTotais, LibertaTotais)
-UF_SECOND_NAME(CRUFLPROXY_TotalAPagar, TotalAPagar)
-UF_SECOND_NAME(CRUFLPROXY_TotalAcertos, TotalAcertos)
-UF_SECOND_NAME(CRUFLPROXY_TotalDA, TotalDA)
-UF_SECOND_NAME(CRUFLPROXY_TotalDC, TotalDC)
-UF_SECOND_NAME(CRUFLPROXY_TotalDF, TotalDF)
-UF_SECOND_NAME(CRUFLPROXY_TotalDescontos, TotalDescontos)
-UF_SECOND_NAME(CRUFLPROXY_TotalDespesasAdicionais, TotalDespesasAdicionais)
-UF_SECOND_NAME(CRUFLPROXY_TotalDiferencasCalculos, TotalDiferencasCalculos)
-UF_SECOND_NAME(CRUFLPROXY_TotalIVADespesasAdicionais, TotalIVADespesasAdicionais)
-UF_SECOND_NAME(CRUFLPROXY_TotalIva, TotalIva)
-UF_SECOND_NAME(CRUFLPROXY_TotalIvaDiferencasCalculos, TotalIvaDiferencasCalculos)
-UF_SECOND_NAME(CRUFLPROXY_TotalIvaOutrosServ, TotalIvaOutrosServ)
-UF_SECOND_NAME(CRUFLPROXY_TotalIvaPortes, TotalIvaPortes)
-UF_SECOND_NAME(CRUFLPROXY_TotalMercServ, TotalMercServ)
-UF_SECOND_NAME(CRUFLPROXY_TotalOutrosServ, TotalOutrosServ)
-UF_SECOND_NAME(CRUFLPROXY_TotalPortes, TotalPortes)
+#include "sumlib_second_names.inc"

@@ -138,8 +138,7 @@ bool liberta(int32_t handle) {
         guarda(l, 0, nullptr);
         --g_vivos;
     }
-    registo->ListaTaxas.liberta();
-    registo->~Totais();
+    registo->~Totais();  // and its brackets
     frame::release(registo);
     return true;
 }

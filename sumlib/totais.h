@@ -60,6 +60,7 @@ struct EscalaoIva {
 class Escaloes {
 public:
     Escaloes() = default;
+    ~Escaloes() { liberta(); }
     Escaloes(const Escaloes &) = delete;
     Escaloes &operator=(const Escaloes &) = delete;
 

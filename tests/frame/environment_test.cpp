@@ -5,23 +5,14 @@
    unmasked exception would end this test with SIGFPE). */
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
+#include "tests/support/files.h"
 #include "tools/calls/calls.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-/* A second copy of a library, so that the two sides keep their own state. */
-std::string copy_of(const std::string &path, const std::string &tag) {
-    const fs::path dir = fs::temp_directory_path() / ("uflibs-env-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::create_directories(dir);
-    const fs::path to = dir / (tag + "-" + fs::path(path).filename().string());
-    fs::copy_file(path, to, fs::copy_options::overwrite_existing);
-    return to.string();
-}
+using testfiles::fresh_copy;
 
 std::vector<calls::FpEnv> environments() {
     std::vector<calls::FpEnv> all = calls::hostile_mxcsr();
@@ -41,9 +32,9 @@ void compare(const std::string &path) {
     for (const calls::FpEnv &env : environments()) {
         SCOPED_TRACE(env.name);
         // Fresh copies on both sides: the settings outlive a script.
-        auto left = calls::native_side(copy_of(path, env.name), env, error);
+        auto left = calls::native_side(fresh_copy(path, "hostile"), env, error);
         ASSERT_NE(left, nullptr) << error;
-        auto right = calls::native_side(copy_of(path, std::string("default for ") + env.name), calls::FpEnv{}, error);
+        auto right = calls::native_side(fresh_copy(path, "default"), calls::FpEnv{}, error);
         ASSERT_NE(right, nullptr) << error;
         calls::Tally tally;
         uint64_t random = 0x9E3779B97F4A7C15ull;

@@ -137,8 +137,8 @@ TEST(Rounding, TableOfPowersMatchesPowForEveryDecimals) {
     EXPECT_GT(compared, 15000L);  // every d where 10^d and 10^-d are finite
 }
 
-/* The bit-level floor, trunc and modf agree with the C library's on every
-   kind of double. */
+/* The bit-level floor, trunc and modf agree with the C library's, and with
+   the C standard's modf, on every kind of double. */
 TEST(FloatBits, AgreeWithTheCLibrary) {
     const double inf = std::numeric_limits<double>::infinity();
     const double xs[] = {0.0,  -0.0,   0.5,       -0.5,     0.3,      -0.3,       1.0,     -1.0,
@@ -149,10 +149,12 @@ TEST(FloatBits, AgreeWithTheCLibrary) {
         SCOPED_TRACE(x);
         EXPECT_EQ(bits(frame::floor_bits(x)), bits(std::floor(x)));
         EXPECT_EQ(bits(frame::trunc_bits(x)), bits(std::trunc(x)));
-        double whole = 0, lib_whole = 0;
-        const double rest = frame::modf_bits(x, whole), lib_rest = std::modf(x, &lib_whole);
-        EXPECT_EQ(bits(whole), bits(lib_whole));
-        EXPECT_EQ(bits(rest), bits(lib_rest));
+        // modf's rest has the sign of x, also when it is zero (not every C
+        // library's does).
+        double whole = 0;
+        const double rest = frame::modf_bits(x, whole);
+        EXPECT_EQ(bits(whole), bits(std::trunc(x)));
+        EXPECT_EQ(bits(rest), bits(std::copysign(std::isinf(x) ? 0.0 : x - std::trunc(x), x)));
         EXPECT_EQ(bits(frame::magnitude(x)), bits(std::fabs(x)));
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -16,6 +16,7 @@
 #include "fxlib.h"
 #include "fxlib/report.h"
 #include "tests/support/engine.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -345,11 +346,8 @@ TEST(Relatorio, DecimalsFunctionsAndProxies) {
 
 TEST(Relatorio, FreshlyLoadedLibraryIsInCurrentRateModeWithNothingSet) {
     // A copy of the file is loaded anew, whatever other tests did to theirs.
-    const auto marca = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::string copia = ::testing::TempDir() + "fxlib_fresh_" + std::to_string(marca) + ".so";
-    std::filesystem::copy_file(FXLIB_PATH, copia, std::filesystem::copy_options::overwrite_existing);
     {
-        Library lib(copia);
+        Library lib(testfiles::fresh_copy(FXLIB_PATH, "fresh"));
         EXPECT_EQ(fn<decltype(&NumCasasDecimais)>(lib, "NumCasasDecimais")(1, 3), 0);
         EXPECT_EQ(lib.call("CRWNomeDivisaTrb", {}).text, "( Valores em  )");
         EXPECT_EQ(lib.call("CRWNomeDivisaBase", {}).text, "");
@@ -360,7 +358,6 @@ TEST(Relatorio, FreshlyLoadedLibraryIsInCurrentRateModeWithNothingSet) {
         EXPECT_EQ(fn<decltype(&SeleccionaValorMTrb)>(lib, "SeleccionaValorMTrb")(1.234, 5.678), 1.234);
         EXPECT_EQ(lib.call("CRWTransfMOrigMEsp", {N(10000), N(200), N(400), N(200)}).number, 20000.0);
     }
-    std::filesystem::remove(copia);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "tests/support/engine.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -100,25 +100,8 @@ TEST(MonlibLibrary, EighteenReportFunctionsExportedByName) {
     EXPECT_EQ(exported, 18);
 }
 
-/* A copy of the library file loads as a separate instance, with its
-   settings as at load whatever other tests did. */
-class FreshCopy {
-public:
-    FreshCopy()
-        : path_(std::filesystem::temp_directory_path() /
-                ("monlib_fresh_" + std::to_string(::getpid()) + ".so")) {
-        std::filesystem::copy_file(MONLIB_PATH, path_, std::filesystem::copy_options::overwrite_existing);
-    }
-    ~FreshCopy() { std::filesystem::remove(path_); }
-    std::string path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 TEST(MonlibLibrary, BeforeAnySetUp) {
-    FreshCopy copy;
-    Library lib(copy.path());
+    Library lib(testfiles::fresh_copy(MONLIB_PATH, "fresh"));
     using Conv1 = double(UFAPI *)(double);
     using Conv3 = double(UFAPI *)(double, double, int32_t);
     using Conv6 = double(UFAPI *)(double, double, int32_t, double, int32_t, int32_t);

@@ -7,6 +7,7 @@
 
 #include "sumlib/ean13.h"
 #include "tests/support/engine.h"
+#include "tests/support/exports.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -69,7 +70,7 @@ std::string core(const char *codigo) {
 
 TEST(Ean13, TableThroughEveryEntry) {
     Library lib(SUMLIB_PATH);
-    const auto plain = lib.function<Ean13Fn>("EAN13");
+    const auto plain = lib.function<Ean13Fn>(exports::exported("EAN13", "_EAN13@8"));
     const auto proxy = lib.function<ProxyFn>("CRUFLPROXY_CodBarrasEAN13");
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(proxy, nullptr);
@@ -109,7 +110,7 @@ TEST(Ean13, NullCodeGivesTheEmptyText) {
 
 TEST(EanLeft, SetOfEachPosition) {
     Library lib(SUMLIB_PATH);
-    const auto left = lib.function<EanLeftFn>("EAN_Left");
+    const auto left = lib.function<EanLeftFn>(exports::exported("EAN_Left", "_EAN_Left@8"));
     ASSERT_NE(left, nullptr);
     const char *const sets[10] = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
                                   "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};

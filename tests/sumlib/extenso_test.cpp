@@ -11,6 +11,7 @@
 
 #include "sumlib/extenso.h"
 #include "tests/support/engine.h"
+#include "tests/support/exports.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -345,7 +346,9 @@ TEST(TextRows, DefinitionsTemplatesExamplesAndExports) {
         EXPECT_EQ(row.example, rows[i].example);
         EXPECT_EQ(reinterpret_cast<void *>(row.function), lib.symbol(rows[i].name));
     }
-    for (const char *name : {"extenso", "EAN13", "EAN_Left", "CRUFLPROXY_ParaExtenso", "CRUFLPROXY_CodBarrasEAN13"})
+    for (const char *name : {"extenso", exports::exported("EAN13", "_EAN13@8"),
+                             exports::exported("EAN_Left", "_EAN_Left@8"), "CRUFLPROXY_ParaExtenso",
+                             "CRUFLPROXY_CodBarrasEAN13"})
         EXPECT_NE(lib.symbol(name), nullptr) << name;
     for (const char *name : {"unidades", "dezenas", "centenas", "ParaExtenso", "CodBarrasEAN13"})
         EXPECT_EQ(lib.symbol(name), nullptr) << name;

@@ -33,6 +33,18 @@ inline constexpr Entry kFxlib[] = {
 #include "fxlib_exports.inc"
 };
 
+/* The name under which this platform's build exports a function: ELF
+   builds export the three decorated Windows names by the function's own. */
+inline const char *exported(const char *elf_name, const char *windows_name) {
+#if defined(_WIN32)
+    (void)elf_name;
+    return windows_name;
+#else
+    (void)windows_name;
+    return elf_name;
+#endif
+}
+
 /* Every argument takes whole 4-byte slots, a pointer one whatever the
    build's pointer width, so the sum holds on every platform. */
 template <class T>
