@@ -23,6 +23,9 @@ function(uf_add_library name description)
   target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include
                                                     ${UF_GENERATED_DIR})
   target_compile_definitions(${name}_objects PRIVATE UF_BUILDING_LIBRARY)
+  # Plain functions over plain values: nothing throws, nothing asks a type
+  # its name, so none of the C++ runtime's machinery for it comes along.
+  target_compile_options(${name}_objects PRIVATE -fno-exceptions -fno-rtti)
   target_link_libraries(${name}_objects PUBLIC uf_settings)
   set_target_properties(${name}_objects PROPERTIES
     POSITION_INDEPENDENT_CODE ON

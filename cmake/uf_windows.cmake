@@ -7,7 +7,9 @@
 #   - exports exactly the names of its export list under their ordinals,
 #     from a .def file made from that list;
 #   - carries a version resource made from the project's one version;
-#   - needs no MinGW runtime DLL: libgcc and libstdc++ are linked in.
+#   - needs no MinGW runtime DLL and no C runtime start-up: its entry point
+#     is its own (frame/threads.cpp), it imports a few functions that every
+#     Windows from XP SP3 has, and libgcc's helpers are linked in.
 
 # uf_windows_library(<target> <description> <export-list prefix>)
 function(uf_windows_library name description prefix)
@@ -57,10 +59,16 @@ function(uf_windows_library name description prefix)
   target_sources(${name} PRIVATE
     ${CMAKE_CURRENT_BINARY_DIR}/${name}.def ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
   set_target_properties(${name} PROPERTIES PREFIX "" IMPORT_PREFIX "")
-  target_link_options(${name} PRIVATE -static)
+  target_link_options(${name} PRIVATE -static -nostartfiles -Wl,--gc-sections)
+  target_compile_options(${name}_objects PRIVATE -ffunction-sections -fdata-sections)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     # Every export names its decorated symbol; a name that resolves only by
     # guessing the decoration is a fault in the list.
-    target_link_options(${name} PRIVATE -Wl,--disable-stdcall-fixup)
+    target_link_options(${name} PRIVATE -Wl,--disable-stdcall-fixup -Wl,--entry,_DllMainCRTStartup@12)
+    # No exception ever unwinds through the libraries: no DWARF frames to
+    # register at load.
+    target_compile_options(${name}_objects PRIVATE -fno-asynchronous-unwind-tables)
+  else()
+    target_link_options(${name} PRIVATE -Wl,--entry,DllMainCRTStartup)
   endif()
 endfunction()

@@ -11,10 +11,10 @@
 
 #if defined(_WIN32) && defined(__i386__)
 #  define UF_SECOND_NAME(second, function, decorated) \
-      extern "C" decltype(function) second __attribute__((alias(decorated)));
+      extern "C" decltype(function) second __attribute__((alias(decorated), copy(function)));
 #else
 #  define UF_SECOND_NAME(second, function, decorated) \
-      extern "C" decltype(function) second __attribute__((alias(#function)));
+      extern "C" decltype(function) second __attribute__((alias(#function), copy(function)));
 #endif
 
 #endif

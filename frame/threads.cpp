@@ -82,9 +82,11 @@ void *thread_block(std::size_t size) {
 }  // namespace frame
 
 #if defined(_WIN32)
-/* A thread's block goes with the thread.  Nothing is freed when the process
+/* The DLL's entry point itself: the libraries need no C runtime start-up
+   (no object of theirs is constructed at load, nothing runs at exit).  A
+   thread's block goes with the thread.  Nothing is freed when the process
    ends or the library is unloaded: the host may still hold a text. */
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMainCRTStartup(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == DLL_THREAD_DETACH) {
         const DWORD s = frame::g_slot.load(std::memory_order_acquire);
         if (s != TLS_OUT_OF_INDEXES) frame::release(TlsGetValue(s));
