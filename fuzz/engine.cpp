@@ -26,4 +26,23 @@ const Row &row(const std::string &name) {
     std::abort();
 }
 
+std::string text_of(const char *name) {
+    const Outcome out = fuzz::call(row(name).function, {}, true);
+    FUZZ_CHECK(out.error == UF_OK);
+    return out.text;
+}
+
+double number_of(const char *name) {
+    const Outcome out = fuzz::call(row(name).function, {}, false);
+    FUZZ_CHECK(out.error == UF_OK && !out.untouched);
+    return out.number;
+}
+
+std::string append(char *(UFAPI *proxy)(char *), const std::string &before, std::size_t room) {
+    std::unique_ptr<char[]> buffer(new char[before.size() + room]);
+    std::memcpy(buffer.get(), before.c_str(), before.size() + 1);
+    FUZZ_CHECK(proxy(buffer.get()) == buffer.get());
+    return buffer.get();
+}
+
 }  // namespace fuzz

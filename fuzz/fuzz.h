@@ -126,6 +126,49 @@ const std::vector<Row> &table();
 /* The row of the named function; stops the run if there is none. */
 const Row &row(const std::string &name);
 
+
+/* ---- what the conversion targets share ---- */
+
+/* A text of the caller's exactly as long as it is, for the library to read
+   (a read past it shows under the sanitizer); and as a field of max
+   characters keeps it: cut at its first zero and to max. */
+inline std::unique_ptr<char[]> exact(const std::string &text) {
+    std::unique_ptr<char[]> p(new char[text.size() + 1]);
+    std::memcpy(p.get(), text.data(), text.size());
+    p[text.size()] = 0;
+    return p;
+}
+inline std::string kept(const std::string &text, std::size_t max) { return std::string(text.c_str()).substr(0, max); }
+
+/* What a report function without parameters stores. */
+std::string text_of(const char *name);
+double number_of(const char *name);
+/* A report function's Number for parameters named by letters. */
+template <class Parameter>
+double report_number(const char *name, const char *letters, Parameter parameter) {
+    std::vector<Param> ps;
+    for (const char *p = letters; *p != 0; ++p) ps.push_back(parameter(*p));
+    const Outcome out = fuzz::call(row(name).function, ps, false);
+    FUZZ_CHECK(out.error == UF_OK && !out.untouched);
+    return out.number;
+}
+
+/* A name proxy appending into a buffer with exactly room more bytes than
+   the text it holds, as large as the proxy layer must make it. */
+std::string append(char *(UFAPI *proxy)(char *), const std::string &before, std::size_t room);
+
+/* One conversion of a table: the plain export against the rule with the
+   operands the model gives, its proxy and report twins against it. */
+template <class Conversion, class Settings, class Args, class Step>
+void check_conversion(const Conversion &c, const Settings &s, const Args &a, Step step) {
+    const double plain = c.plain(a);
+    const auto o = c.model(s, a);
+    FUZZ_CHECK(same(plain, step(s, a.v(), o.from, o.to, o.d)));
+    if (c.proxy != nullptr) FUZZ_CHECK(same(c.proxy(a), plain));
+    if (c.report != nullptr)
+        FUZZ_CHECK(same(report_number(c.report, c.params, [&](char k) { return a.parameter(k); }), plain * 100.0));
+}
+
 }  // namespace fuzz
 
 #endif

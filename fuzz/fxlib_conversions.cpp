@@ -13,6 +13,7 @@
  */
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "frame/rounding.h"
 #include "fuzz/fuzz.h"
@@ -50,6 +51,13 @@ struct Args {
     double a() const { return n_a / 100.0; }
     double e() const { return n_e / 100.0; }
     int32_t k() const { return frame::decode_integer(n_k); }
+    /* A report parameter, each an engine Number by the letter above. */
+    Param parameter(char k) const {
+        const double *const n[] = {&n_v, &n_w, &n_c, &n_b, &n_a, &n_e, &n_k};
+        Param x;
+        x.number = *n[std::string_view("vwcbaek").find(k)];
+        return x;
+    }
 };
 
 /* The conversion step as the rule states it, independent of the library. */
@@ -155,15 +163,8 @@ const Conversion kConversions[] = {
      MODEL(between(s.stock != 0, s.working != 0, s.base_act, s.alt_act, s.decimals(s.working != 0, a.k())))},
 };
 
-/* A text as the settings keep it: cut at its first zero and to 31. */
-std::string kept(const std::string &text) { return std::string(text.c_str()).substr(0, 31); }
-
-std::unique_ptr<char[]> exact(const std::string &text) {
-    std::unique_ptr<char[]> p(new char[text.size() + 1]);
-    std::memcpy(p.get(), text.data(), text.size());
-    p[text.size()] = 0;
-    return p;
-}
+std::string kept(const std::string &text) { return fuzz::kept(text, 31); }
+using fuzz::exact;
 
 void set_up(Input &in, Settings &s) {
     const std::string base = in.text(), alt = in.text(), extra = in.text();
@@ -197,34 +198,8 @@ Args arguments(Input &in) {
     return a;
 }
 
-double through_report(const char *name, const char *params, const Args &a) {
-    std::vector<Param> ps;
-    for (const char *p = params; *p != 0; ++p) {
-        Param x;
-        switch (*p) {
-        case 'v': x.number = a.n_v; break;
-        case 'w': x.number = a.n_w; break;
-        case 'c': x.number = a.n_c; break;
-        case 'b': x.number = a.n_b; break;
-        case 'a': x.number = a.n_a; break;
-        case 'e': x.number = a.n_e; break;
-        case 'k': x.number = a.n_k; break;
-        }
-        ps.push_back(x);
-    }
-    const fuzz::Outcome out = fuzz::call(fuzz::row(name).function, ps, false);
-    FUZZ_CHECK(out.error == frame::kOk && !out.untouched);
-    return out.number;
-}
-
 void convert(Input &in, const Settings &s) {
-    const Conversion &c = kConversions[in.u8() % std::size(kConversions)];
-    const Args a = arguments(in);
-    const double plain = c.plain(a);
-    const Operands o = c.model(s, a);
-    FUZZ_CHECK(same(plain, step(s, a.v(), o.from, o.to, o.d)));
-    if (c.proxy != nullptr) FUZZ_CHECK(same(c.proxy(a), plain));
-    if (c.report != nullptr) FUZZ_CHECK(same(through_report(c.report, c.params, a), plain * 100.0));
+    fuzz::check_conversion(kConversions[in.u8() % std::size(kConversions)], s, arguments(in), step);
 }
 
 void pick(Input &in, const Settings &s) {
@@ -236,29 +211,20 @@ void pick(Input &in, const Settings &s) {
     const double plain = SeleccionaValorMTrb(a.v(), a.w());
     FUZZ_CHECK(same(plain, expected));
     FUZZ_CHECK(same(CRUFLPROXY_SeleccionaValorMTrb(a.v(), a.w()), plain));
-    FUZZ_CHECK(same(through_report("CRWSeleccionaValorMTrb", "vw", a), plain * 100.0));
+    FUZZ_CHECK(same(fuzz::report_number("CRWSeleccionaValorMTrb", "vw", [&](char k) { return a.parameter(k); }),
+                    plain * 100.0));
 }
 
-std::string text_of(const char *name) {
-    const fuzz::Outcome out = fuzz::call(fuzz::row(name).function, {}, true);
-    FUZZ_CHECK(out.error == frame::kOk);
-    return out.text;
-}
-
-std::string append(char *(UFAPI *proxy)(char *), const std::string &before) {
-    std::unique_ptr<char[]> buffer(new char[before.size() + 32]);
-    std::memcpy(buffer.get(), before.c_str(), before.size() + 1);
-    FUZZ_CHECK(proxy(buffer.get()) == buffer.get());
-    return buffer.get();
-}
+/* The proxy layer leaves room for a whole name. */
+std::string append(char *(UFAPI *proxy)(char *), const std::string &before) { return fuzz::append(proxy, before, 32); }
 
 void names(Input &in, const Settings &s) {
     const std::string working = s.working != 0 ? s.alt_name : s.base_name;
     const std::string caption = "( Valores em " + working + " )";
-    FUZZ_CHECK(text_of("CRWNomeDivisaBase") == s.base_name);
-    FUZZ_CHECK(text_of("CRWNomeDivisaAlt") == s.alt_name);
-    FUZZ_CHECK(text_of("CRWNomeDivisaTrbSimples") == working);
-    FUZZ_CHECK(text_of("CRWNomeDivisaTrb") == caption);
+    FUZZ_CHECK(fuzz::text_of("CRWNomeDivisaBase") == s.base_name);
+    FUZZ_CHECK(fuzz::text_of("CRWNomeDivisaAlt") == s.alt_name);
+    FUZZ_CHECK(fuzz::text_of("CRWNomeDivisaTrbSimples") == working);
+    FUZZ_CHECK(fuzz::text_of("CRWNomeDivisaTrb") == caption);
 
     std::string before = in.text();
     before = before.c_str();
@@ -269,12 +235,6 @@ void names(Input &in, const Settings &s) {
     std::memset(buffer.get(), 'x', 47);
     buffer[46] = 0;
     FUZZ_CHECK(CRUFLPROXY_NomeDivisaTrb(buffer.get()) == buffer.get() && buffer.get() == caption);
-}
-
-double number_of(const char *name) {
-    const fuzz::Outcome out = fuzz::call(fuzz::row(name).function, {}, false);
-    FUZZ_CHECK(out.error == frame::kOk && !out.untouched);
-    return out.number;
 }
 
 void decimals(Input &in, const Settings &s) {
@@ -288,10 +248,10 @@ void decimals(Input &in, const Settings &s) {
     FUZZ_CHECK(CRUFLPROXY_CasasDecimaisMAlt() == s.casas[1][0]);
     FUZZ_CHECK(CRUFLPROXY_CasasDecimaisMTrab() == s.casas[alt][0]);
     FUZZ_CHECK(CRUFLPROXY_CasasDecimaisPrecUnitMBase() == s.casas[0][2]);
-    FUZZ_CHECK(number_of("CRWCasasDecimaisMBase") == s.casas[0][0] * 100.0);
-    FUZZ_CHECK(number_of("CRWCasasDecimaisMAlt") == s.casas[1][0] * 100.0);
-    FUZZ_CHECK(number_of("CRWCasasDecimaisMTrab") == s.casas[alt][0] * 100.0);
-    FUZZ_CHECK(number_of("CRWCasasDecimaisPrecUnitMBase") == s.casas[0][2] * 100.0);
+    FUZZ_CHECK(fuzz::number_of("CRWCasasDecimaisMBase") == s.casas[0][0] * 100.0);
+    FUZZ_CHECK(fuzz::number_of("CRWCasasDecimaisMAlt") == s.casas[1][0] * 100.0);
+    FUZZ_CHECK(fuzz::number_of("CRWCasasDecimaisMTrab") == s.casas[alt][0] * 100.0);
+    FUZZ_CHECK(fuzz::number_of("CRWCasasDecimaisPrecUnitMBase") == s.casas[0][2] * 100.0);
 }
 
 void switches(Input &in, Settings &s) {

@@ -44,6 +44,20 @@ struct Args {
     double c() const { return n_c / 100.0; }
     double e() const { return n_e / 100.0; }
     int32_t d() const { return frame::decode_integer(n_d); }
+    /* A report parameter: v Valor, c Cambio, e CmbMEsp, d ArredMEsp, u and U
+       the UEM flags. */
+    Param parameter(char k) const {
+        Param x;
+        switch (k) {
+        case 'v': x.number = n_v; break;
+        case 'c': x.number = n_c; break;
+        case 'e': x.number = n_e; break;
+        case 'd': x.number = n_d; break;
+        case 'u': x.kind = fuzz::Type::Boolean, x.flag = u; break;
+        case 'U': x.kind = fuzz::Type::Boolean, x.flag = u2; break;
+        }
+        return x;
+    }
 };
 
 /* The conversion step as the rule states it, independent of the library. */
@@ -134,16 +148,8 @@ const Conversion kConversions[] = {
      WORKING(({s.base_rate, s.alt_rate, s.alt_iva}), ({s.alt_rate, s.alt_rate, s.alt_iva}))},
 };
 
-/* A text as a set-up export keeps it: cut at its first zero and to 19. */
-std::string kept(const std::string &text) { return std::string(text.c_str()).substr(0, 19); }
-
-/* A caller's text exactly as long as it is, for the library to read. */
-std::unique_ptr<char[]> exact(const std::string &text) {
-    std::unique_ptr<char[]> p(new char[text.size() + 1]);
-    std::memcpy(p.get(), text.data(), text.size());
-    p[text.size()] = 0;
-    return p;
-}
+std::string kept(const std::string &text) { return fuzz::kept(text, 19); }
+using fuzz::exact;
 
 /* The first set-up of an input also sets the unit-price decimals, which
    InicializaMoedas leaves as an earlier input set them. */
@@ -194,56 +200,20 @@ Args arguments(Input &in) {
     return a;
 }
 
-double through_report(const char *name, const char *params, const Args &a) {
-    std::vector<Param> ps;
-    for (const char *p = params; *p != 0; ++p) {
-        Param x;
-        switch (*p) {
-        case 'v': x.number = a.n_v; break;
-        case 'c': x.number = a.n_c; break;
-        case 'e': x.number = a.n_e; break;
-        case 'd': x.number = a.n_d; break;
-        case 'u': x.kind = fuzz::Type::Boolean, x.flag = a.u; break;
-        case 'U': x.kind = fuzz::Type::Boolean, x.flag = a.u2; break;
-        }
-        ps.push_back(x);
-    }
-    const fuzz::Outcome out = fuzz::call(fuzz::row(name).function, ps, false);
-    FUZZ_CHECK(out.error == frame::kOk && !out.untouched);
-    return out.number;
-}
-
 void convert(Input &in, const Settings &s) {
-    const Conversion &c = kConversions[in.u8() % std::size(kConversions)];
-    const Args a = arguments(in);
-    const double plain = c.plain(a);
-    const Operands o = c.model(s, a);
-    FUZZ_CHECK(same(plain, step(s, a.v(), o.from, o.to, o.d)));
-    if (c.proxy != nullptr) FUZZ_CHECK(same(c.proxy(a), plain));
-    if (c.report != nullptr) FUZZ_CHECK(same(through_report(c.report, c.params, a), plain * 100.0));
+    fuzz::check_conversion(kConversions[in.u8() % std::size(kConversions)], s, arguments(in), step);
 }
 
-std::string text_of(const char *name) {
-    const fuzz::Outcome out = fuzz::call(fuzz::row(name).function, {}, true);
-    FUZZ_CHECK(out.error == frame::kOk);
-    return out.text;
-}
-
-/* Appends into a buffer exactly as large as the proxy layer must make it. */
-std::string append(char *(UFAPI *proxy)(char *), const std::string &before) {
-    std::unique_ptr<char[]> buffer(new char[before.size() + 20]);
-    std::memcpy(buffer.get(), before.c_str(), before.size() + 1);
-    FUZZ_CHECK(proxy(buffer.get()) == buffer.get());
-    return buffer.get();
-}
+/* The proxy layer leaves room for a whole name. */
+std::string append(char *(UFAPI *proxy)(char *), const std::string &before) { return fuzz::append(proxy, before, 20); }
 
 void names(Input &in, const Settings &s) {
     const std::string working = s.working != 0 ? s.alt_name : s.base_name;
     const std::string caption = s.texto + " " + working;
-    FUZZ_CHECK(text_of("CRWNomeMoedaBase") == s.base_name);
-    FUZZ_CHECK(text_of("CRWNomeMoedaAlt") == s.alt_name);
-    FUZZ_CHECK(text_of("CRWNomeMoedaTrbSimples") == working);
-    FUZZ_CHECK(text_of("CRWNomeMoedaTrb") == caption);
+    FUZZ_CHECK(fuzz::text_of("CRWNomeMoedaBase") == s.base_name);
+    FUZZ_CHECK(fuzz::text_of("CRWNomeMoedaAlt") == s.alt_name);
+    FUZZ_CHECK(fuzz::text_of("CRWNomeMoedaTrbSimples") == working);
+    FUZZ_CHECK(fuzz::text_of("CRWNomeMoedaTrb") == caption);
 
     std::string before = in.text();
     before = before.c_str();
@@ -256,12 +226,6 @@ void names(Input &in, const Settings &s) {
     FUZZ_CHECK(CRUFLPROXY_NomeMoedaTrb(buffer.get()) == buffer.get() && buffer.get() == caption);
 }
 
-double number_of(const char *name) {
-    const fuzz::Outcome out = fuzz::call(fuzz::row(name).function, {}, false);
-    FUZZ_CHECK(out.error == frame::kOk && !out.untouched);
-    return out.number;
-}
-
 void decimals(const Settings &s) {
     const bool alt = s.working != 0;
     FUZZ_CHECK(CasasDecimaisPrecUnitMBase() == s.base_pu);
@@ -269,12 +233,12 @@ void decimals(const Settings &s) {
     const int32_t pu = static_cast<uint16_t>(alt ? s.alt_pu : s.base_pu);
     FUZZ_CHECK(CasasDecimaisPrecUnitMTrab() == pu && CRUFLPROXY_CasasDecimaisPrecUnitMTrab() == pu);
     FUZZ_CHECK(CRUFLPROXY_CasasDecimaisPrecUnitMAlt() == s.alt_pu);
-    FUZZ_CHECK(number_of("CRWCasasDecimaisMBase") == s.base_casas * 100.0);
-    FUZZ_CHECK(number_of("CRWCasasDecimaisMAlt") == s.alt_casas * 100.0);
-    FUZZ_CHECK(number_of("CRWCasasDecimaisMTrab") == (alt ? s.alt_casas : s.base_casas) * 100.0);
-    FUZZ_CHECK(number_of("CRWCasasDecimaisPrecUnitMBase") == s.base_pu * 100.0);
-    FUZZ_CHECK(number_of("CRWCasasDecimaisPrecUnitMAlt") == s.alt_pu * 100.0);
-    FUZZ_CHECK(number_of("CRWCasasDecimaisPrecUnitMTrab") == (alt ? s.alt_pu : s.base_pu) * 100.0);
+    FUZZ_CHECK(fuzz::number_of("CRWCasasDecimaisMBase") == s.base_casas * 100.0);
+    FUZZ_CHECK(fuzz::number_of("CRWCasasDecimaisMAlt") == s.alt_casas * 100.0);
+    FUZZ_CHECK(fuzz::number_of("CRWCasasDecimaisMTrab") == (alt ? s.alt_casas : s.base_casas) * 100.0);
+    FUZZ_CHECK(fuzz::number_of("CRWCasasDecimaisPrecUnitMBase") == s.base_pu * 100.0);
+    FUZZ_CHECK(fuzz::number_of("CRWCasasDecimaisPrecUnitMAlt") == s.alt_pu * 100.0);
+    FUZZ_CHECK(fuzz::number_of("CRWCasasDecimaisPrecUnitMTrab") == (alt ? s.alt_pu : s.base_pu) * 100.0);
 }
 
 }  // namespace

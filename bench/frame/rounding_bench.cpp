@@ -1,91 +1,40 @@
-/* arredonda against the formula written out with two pow() calls, and a
-   report function through a parameter block against the plain call. */
+/* arredonda, the export a host calls, against the rule written out with
+   two pow() calls; and a report function through a parameter block against
+   the plain call.  Targets: at least 4 times faster than the formula, and
+   the report function at most 2 times the plain call. */
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <cstdint>
 #include <vector>
 
-#include "frame/rounding.h"
-#include <cstring>
-
-#include "frame/frame.h"
-
-extern "C" double UFAPI arredonda(double, int32_t);
-extern "C" int32_t UFAPI CRWArredonda(void *);
+#include "bench/support.h"
+#include "sumlib.h"
+#include "tests/support/rounding_formula.h"
 
 namespace {
 
-template <bool B>
-double literal(double x, int16_t d) {
-    const double s = x < 0 ? -1.0 : 1.0;
-    const double c = std::pow(10.0, -static_cast<double>(d));
-    const double p = std::pow(10.0, static_cast<double>(d));
-    const double v = p * std::fabs(x) + 0.5;
-    const double f = std::floor(v);
-    double e;
-    if (B) {
-        e = v - f > 0.999 ? (f + 1) * c : f * c;
-    } else {
-        e = f * c;
-        if (d == 0 && v - f > 0.99999) e = f + 1;
-    }
-    return s * e;
+/* Amounts paired with decimals from -1 to 3. */
+template <class F>
+void rounding(benchmark::State &state, F f) {
+    int i = 0;
+    bench::over_amounts(state, [&](double x) { return f(x, static_cast<int16_t>(i++ % 5 - 1)); });
 }
 
-struct Input {
-    double x;
-    int16_t d;
-};
-
-const std::vector<Input> &inputs() {
-    static const std::vector<Input> v = [] {
-        std::vector<Input> out;
-        double x = 0.137;
-        for (int i = 0; i < 1024; ++i) {
-            x = std::fmod(x * 7.31 + 13.7, 100000.0);
-            out.push_back({i % 3 ? x : -x, static_cast<int16_t>(i % 5 - 1)});
-        }
-        return out;
-    }();
-    return v;
+void BM_Arredonda(benchmark::State &s) {
+    rounding(s, [](double x, int16_t d) { return arredonda(x, d); });
 }
-
-template <double (*F)(double, int16_t)>
-void run(benchmark::State &state) {
-    const auto &in = inputs();
-    for (auto _ : state)
-        for (const Input &i : in) benchmark::DoNotOptimize(F(i.x, i.d));
-    state.SetItemsProcessed(state.iterations() * in.size());
+void BM_Arredonda_PowFormula(benchmark::State &s) {
+    rounding(s, formula::arredonda<false, formula::pow10_by_pow>);
 }
+BENCHMARK(BM_Arredonda);
+BENCHMARK(BM_Arredonda_PowFormula);
 
-void BM_ArredondaA(benchmark::State &s) { run<frame::arredonda_a>(s); }
-void BM_ArredondaA_PowFormula(benchmark::State &s) { run<literal<false>>(s); }
-void BM_ArredondaB(benchmark::State &s) { run<frame::arredonda_b>(s); }
-void BM_ArredondaB_PowFormula(benchmark::State &s) { run<literal<true>>(s); }
-BENCHMARK(BM_ArredondaA);
-BENCHMARK(BM_ArredondaA_PowFormula);
-BENCHMARK(BM_ArredondaB);
-BENCHMARK(BM_ArredondaB_PowFormula);
-
-/* A parameter block as the engine hands it over: built once, called many
-   times, as a report formula evaluated row after row. */
-struct Block {
-    unsigned char block[64] = {};
-    unsigned char e1[32] = {}, e2[32] = {};
-    Block(double value, double decimals) {
-        const void *p1 = e1, *p2 = e2, *none = nullptr;
-        std::memcpy(block + frame::kBlockFirstElement, &p1, sizeof p1);
-        std::memcpy(e1 + frame::kElementNext, &p2, sizeof p2);
-        std::memcpy(e2 + frame::kElementNext, &none, sizeof none);
-        std::memcpy(e1 + frame::kElementValue, &value, sizeof value);
-        std::memcpy(e2 + frame::kElementValue, &decimals, sizeof decimals);
-    }
-};
-
+/* One block, built once and called many times, as a report formula is
+   evaluated row after row. */
 void BM_ReportThroughBlock(benchmark::State &state) {
-    Block b(123456.789 * 100, 200);
+    ufengine::Call call({ufengine::V(123456.789), ufengine::V(2)}, false);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(CRWArredonda(b.block));
+        benchmark::DoNotOptimize(CRWArredonda(call.block()));
         benchmark::ClobberMemory();
     }
 }
@@ -102,5 +51,3 @@ BENCHMARK(BM_ReportThroughBlock);
 BENCHMARK(BM_PlainCall);
 
 }  // namespace
-
-BENCHMARK_MAIN();

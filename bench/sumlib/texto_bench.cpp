@@ -54,12 +54,11 @@ std::string plain_extenso(double valor, const char *moeda_int, const char *moeda
     double i;
     const double f = std::modf(valor, &i);
     const double c = std::floor(f * 100 + 0.5);
-    const double b = std::floor(i / 1e9);
-    double r = i - b * 1e9;
-    const double m = std::floor(r / 1e6);
-    r = r - m * 1e6;
-    const double k = std::floor(r / 1000);
-    const double u = r - k * 1000;
+    // Billions, millions, thousands and units, each taken off the rest.
+    double g[4], resto = i;
+    const double por[4] = {1e9, 1e6, 1000, 1};
+    for (int n = 0; n < 4; ++n) resto -= (g[n] = std::floor(resto / por[n])) * por[n];
+    const double b = g[0], m = g[1], k = g[2], u = g[3];
 
     std::string s;
     if (b > 0) s = s + plain_centenas(static_cast<int>(b)) + (b == 1 ? " bili\xE3o" : " bili\xF5" "es");

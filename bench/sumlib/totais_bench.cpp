@@ -3,7 +3,6 @@
    functions against the same invoice through plain exports. */
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "tools/engine/engine.h"
 #include "frame/memory.h"
 #include "sumlib.h"
 #include "sumlib/totais.h"
@@ -145,31 +145,15 @@ BENCHMARK(BM_CriaEscaloes<Ordem::Aleatoria>)->Arg(10000)->Arg(100000)->Unit(benc
 
 /* ---- one invoice: report functions against plain exports ---- */
 
-/* A parameter block as the engine builds it, kept across calls; the handle
-   parameter is rewritten for each new record, as a formula variable. */
-class Bloco {
-public:
-    explicit Bloco(std::vector<double> numeros) : elementos_(numeros.size()) {
-        const void *primeiro = elementos_.empty() ? nullptr : elementos_[0].data();
-        std::memcpy(bloco_ + frame::kBlockFirstElement, &primeiro, sizeof primeiro);
-        for (std::size_t i = 0; i < elementos_.size(); ++i) {
-            const void *seguinte = i + 1 < elementos_.size() ? elementos_[i + 1].data() : nullptr;
-            std::memcpy(elementos_[i].data() + frame::kElementNext, &seguinte, sizeof seguinte);
-            std::memcpy(elementos_[i].data() + frame::kElementValue, &numeros[i], sizeof(double));
-        }
-    }
-    void handle(double numero) { std::memcpy(elementos_[0].data() + frame::kElementValue, &numero, sizeof numero); }
-    void *get() { return bloco_; }
-    double resultado() const {
-        double r;
-        std::memcpy(&r, bloco_ + frame::kBlockResult, sizeof r);
-        return r;
-    }
-
-private:
-    unsigned char bloco_[64] = {};
-    std::vector<std::array<unsigned char, 32>> elementos_;
-};
+/* Parameter blocks as the engine builds them, kept across calls: the
+   handle, parameter 1, is rewritten for each new record, as a formula
+   variable. */
+using Bloco = std::unique_ptr<ufengine::Call>;
+Bloco bloco(const std::vector<double> &numeros) {
+    std::vector<ufengine::Arg> args;
+    for (double n : numeros) args.push_back(ufengine::N(n));
+    return std::make_unique<ufengine::Call>(args, false);
+}
 
 struct LinhaFatura {
     double tipo, iva, preco, d1, d2, d3, qnt;
@@ -201,32 +185,32 @@ const Getter kLeiturasPlain[30] = {
     CRUFLPROXY_MercServ, DescontoArtigo, CRUFLPROXY_IVA};
 
 void BM_FaturaRelatorio(benchmark::State &state) {
-    Bloco aloca({});
-    Bloco inicializa({0, 300, 150, 0, 0, 200, 200});
+    const Bloco aloca = bloco({}), inicializa = bloco({0, 300, 150, 0, 0, 200, 200});
     std::vector<Bloco> linhas;
     for (const LinhaFatura &l : kLinhasFatura)
-        linhas.emplace_back(std::vector<double>{0, l.tipo * 100, l.iva * 100, l.preco * 100, l.d1 * 100, l.d2 * 100,
-                                                l.d3 * 100, l.qnt * 100, 0});
-    Bloco calcula({0}), liberta({0});
-    std::vector<Bloco> leituras(30, Bloco({0}));
+        linhas.push_back(
+            bloco({0, l.tipo * 100, l.iva * 100, l.preco * 100, l.d1 * 100, l.d2 * 100, l.d3 * 100, l.qnt * 100, 0}));
+    const Bloco calcula = bloco({0}), liberta = bloco({0});
+    std::vector<Bloco> leituras;
+    for (int i = 0; i < 30; ++i) leituras.push_back(bloco({0}));
     for (auto _ : state) {
-        CRWAlocaTotais(aloca.get());
-        const double h = aloca.resultado();
-        inicializa.handle(h);
-        CRWInicializaTotais(inicializa.get());
+        CRWAlocaTotais(aloca->block());
+        const double h = aloca->number();
+        inicializa->set_number(0, h);
+        CRWInicializaTotais(inicializa->block());
         for (Bloco &b : linhas) {
-            b.handle(h);
-            CRWInsereLinha(b.get());
+            b->set_number(0, h);
+            CRWInsereLinha(b->block());
         }
-        calcula.handle(h);
-        CRWCalculaTotais(calcula.get());
+        calcula->set_number(0, h);
+        CRWCalculaTotais(calcula->block());
         for (std::size_t i = 0; i < 30; ++i) {
-            leituras[i].handle(h);
-            kLeiturasRelatorio[i](leituras[i].get());
-            benchmark::DoNotOptimize(leituras[i].resultado());
+            leituras[i]->set_number(0, h);
+            kLeiturasRelatorio[i](leituras[i]->block());
+            benchmark::DoNotOptimize(leituras[i]->number());
         }
-        liberta.handle(h);
-        CRWLibertaTotais(liberta.get());
+        liberta->set_number(0, h);
+        CRWLibertaTotais(liberta->block());
     }
 }
 BENCHMARK(BM_FaturaRelatorio);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/rounding.h"
+#include "tests/support/rounding_formula.h"
 
 namespace {
 
@@ -37,19 +38,7 @@ double ten_to(int d) {
    called twice per rounding. */
 template <bool B>
 double literal(double x, int16_t d) {
-    const double s = x < 0 ? -1.0 : 1.0;
-    const double c = ten_to(-d);
-    const double p = ten_to(d);
-    const double v = p * std::fabs(x) + 0.5;
-    const double f = std::floor(v);
-    double e;
-    if (B) {
-        e = v - f > 0.999 ? (f + 1) * c : f * c;
-    } else {
-        e = f * c;
-        if (d == 0 && v - f > 0.99999) e = f + 1;
-    }
-    return s * e;
+    return formula::arredonda<B, ten_to>(x, d);
 }
 
 struct Case {

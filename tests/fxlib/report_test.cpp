@@ -1,6 +1,6 @@
 /* The built library as the report engine, the host application and the
-   proxy layer reach it: its table, its report functions through their
-   table pointers, its plain and proxy exports. */
+   proxy layer reach it: its report functions through their table pointers,
+   its plain and proxy exports. */
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -49,69 +49,6 @@ struct Host {
     }
     int32_t troca() const { return fn<decltype(&TrocaDivisaVisualizacao)>(lib, "TrocaDivisaVisualizacao")(); }
 };
-
-/* ---- the table ---- */
-
-struct Linha {
-    const char *definicao, *modelo, *exemplo;
-    bool exportada;
-};
-
-const Linha kLinhas[] = {
-    {"Number CRWTransfMOrigMTrb ( Number, Number, Number, Number, Number )", "CRWTransfMOrigMTrb( !, , , , )",
-     "CRWTransfMOrigMTrb ( Valor, Cambio, CambioMBase, CambioMAlt, TipoArred )", true},
-    {"Number CRWTransfMOrigMTrbCmbAct ( Number, Number, Number )", "CRWTransfMOrigMTrbCmbAct( !, , )",
-     "CRWTransfMOrigMTrbCmbAct ( Valor, Cambio, TipoArred )", true},
-    {"Number CRWTransfMOrigMBase ( Number, Number, Number, Number)", "CRWTransfMOrigMBase( !, , , )",
-     "CRWTransfMOrigMBase ( Valor, Cambio, CambioMBase, TipoArred )", true},
-    {"Number CRWTransfMBaseMTrb ( Number, Number, Number, Number )", "CRWTransfMBaseMTrb( !, , , )",
-     "CRWTransfMBaseMTrb  ( Valor, CambioMBase, CambioMAlt, TipoArred )", true},
-    {"Number CRWTransfMBaseMTrbCmbAct ( Number, Number )", "CRWTransfMBaseMTrbCmbAct( !, )",
-     "CRWTransfMBaseMTrbCmbAct  ( Valor, TipoArred )", true},
-    {"Number CRWTransfMBaseMEsp ( Number, Number, Number, Number )", "CRWTransfMBaseMEsp( !, , , )",
-     "CRWTransfMBaseMEsp  ( Valor, CambioMBase, Cambio, ArredMEsp )", true},
-    {"Number CRWTransfMOrigMAlt ( Number, Number, Number, Number )", "CRWTransfMOrigMAlt( !, , , )",
-     "CRWTransfMOrigMAlt  ( Valor, Cambio, CambioMAlt, TipoArred )", true},
-    {"Number CRWTransfMBaseMAlt ( Number, Number, Number, Number )", "CRWTransfMBaseMAlt( !, , , )",
-     "CRWTransfMBaseMAlt  ( Valor, CambioMBase, CambioMAlt, TipoArred )", true},
-    {"Number CRWTransfMStkMTrb  ( Number, Number, Number, Number )", "CRWTransfMStkMTrb( !, , , )",
-     "CRWTransfMStkMTrb   ( Valor, CambioMBase, CambioMAlt, TipoArred )", true},
-    {"Number CRWTransfMStkMTrbCmbAct  ( Number, Number )", "CRWTransfMStkMTrbCmbAct( !, )",
-     "CRWTransfMStkMTrbCmbAct   ( Valor, TipoArred )", true},
-    {"Number CRWTransfMOrigMEsp ( Number, Number, Number, Number )", "CRWTransfMOrigMEsp( !, , , )",
-     "CRWTransfMOrigMEsp ( Valor, CmbMOrig, CmbMEsp, ArredMEsp )", true},
-    {"String CRWNomeDivisaTrb ()", "CRWNomeDivisaTrb()", "CRWNomeDivisaTrb ()", true},
-    {"String CRWNomeDivisaTrbSimples ()", "CRWNomeDivisaTrbSimples()", "CRWNomeDivisaTrbSimples ()", true},
-    {"String CRWNomeDivisaBase ()", "CRWNomeDivisaBase()", "CRWNomeDivisaBase ()", false},
-    {"String CRWNomeDivisaAlt ()", "CRWNomeDivisaAlt()", "CRWNomeDivisaAlt ()", false},
-    {"Number CRWCasasDecimaisMBase ()", "CRWCasasDecimaisMBase()", "CRWCasasDecimaisMBase ()", false},
-    {"Number CRWCasasDecimaisMTrab ()", "CRWCasasDecimaisMTrab()", "CRWCasasDecimaisMTrab ()", false},
-    {"Number CRWCasasDecimaisMAlt ()", "CRWCasasDecimaisMAlt()", "CRWCasasDecimaisMAlt ()", false},
-    {"Number CRWCasasDecimaisPrecUnitMBase ()", "CRWCasasDecimaisPrecUnitMBase()",
-     "CRWCasasDecimaisPrecUnitMBase ()", true},
-    {"Number CRWSeleccionaValorMTrb ( Number, Number )", "CRWSeleccionaValorMTrb( !, )",
-     "CRWSeleccionaValorMTrb( ValorMBase, ValorMAlt )", true},
-};
-
-TEST(Relatorio, TwentyRowsByteForByte) {
-    Library lib(FXLIB_PATH);
-    const auto rows = lib.rows();
-    ASSERT_EQ(rows.size(), std::size(kLinhas));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(rows[i].definition, kLinhas[i].definicao);
-        EXPECT_EQ(rows[i].templ, kLinhas[i].modelo);
-        EXPECT_EQ(rows[i].example, std::string("\t") + kLinhas[i].exemplo);
-        // Exported by name exactly when the table says so, as the very
-        // function the table points to.
-        void *sym = lib.symbol(rows[i].name.c_str());
-        if (kLinhas[i].exportada) {
-            EXPECT_EQ(sym, reinterpret_cast<void *>(rows[i].function)) << rows[i].name;
-        } else {
-            EXPECT_EQ(sym, nullptr) << rows[i].name;
-        }
-    }
-}
 
 TEST(Relatorio, EveryMissingParameterReturnsSixUntouched) {
     Library lib(FXLIB_PATH);

@@ -1,9 +1,10 @@
 /* The report functions and proxies: engine scaling and decoding, missing
    parameters, names and captions, decimals, and the same bits on every
-   path. */
+   path; then the built library as the engine and the host load it. */
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,10 +14,12 @@
 #include "monlib/report.h"
 #include "monlib/definicoes.h"
 #include "tests/support/engine.h"
+#include "tests/support/files.h"
 
 namespace {
 
 using testengine::Arg;
+using testengine::Library;
 using testengine::Type;
 using testengine::B;
 using testengine::N;
@@ -292,6 +295,54 @@ TEST_F(Report, NameProxiesAcceptNoBuffer) {
     EXPECT_EQ(CRUFLPROXY_NomeMoedaBase(nullptr), nullptr);
     EXPECT_EQ(CRUFLPROXY_NomeMoedaTrb(nullptr), nullptr);
     EXPECT_EQ(CRUFLPROXY_NomeMoedaTrbSimples(nullptr), nullptr);
+}
+
+/* ---- the built library, loaded as the engine and the host load it ---- */
+
+TEST(MonlibLibrary, BeforeAnySetUp) {
+    Library lib(testfiles::fresh_copy(MONLIB_PATH, "fresh"));
+    using Conv1 = double(UFAPI *)(double);
+    using Conv3 = double(UFAPI *)(double, double, int32_t);
+    using Conv6 = double(UFAPI *)(double, double, int32_t, double, int32_t, int32_t);
+    using Int = int32_t(UFAPI *)(void);
+    EXPECT_EQ(lib.function<Int>("CasasDecimaisPrecUnitMTrab")(), 0);
+    for (const char *name : {"ConverteMBaseMAlt", "ConverteMBaseMTrb", "ConverteMTrbMBase", "ConverteIvaMAltMTrb"})
+        EXPECT_EQ(std::bit_cast<uint64_t>(lib.function<Conv1>(name)(123.45)), 0u) << name;
+    for (const char *name : {"ConverteMOrigMBase", "ConverteMOrigMTrb", "ConverteIvaMOrigMAlt"})
+        EXPECT_EQ(std::bit_cast<uint64_t>(lib.function<Conv3>(name)(123.45, 2.0, 1)), 0u) << name;
+    EXPECT_EQ(lib.function<Conv6>("ConverteMOrigMEsp")(100, 2, 1, 4, 1, 2), 50.0);
+
+    EXPECT_EQ(lib.call("CRWNomeMoedaTrb", {}).text, " ");
+    EXPECT_EQ(lib.call("CRWNomeMoedaTrbSimples", {}).text, "");
+    EXPECT_EQ(lib.call("CRWNomeMoedaBase", {}).text, "");
+    EXPECT_EQ(lib.call("CRWCasasDecimaisMTrab", {}).number, 0.0);
+    EXPECT_EQ(lib.call("CRWConverteMOrigMTrb", {N(10000), N(200), B(1)}).number, 0.0);
+}
+
+TEST(MonlibLibrary, HostSetUpThenReportAndProxy) {
+    Library lib(MONLIB_PATH);
+    using Setup = char *(UFAPI *)(const char *, int32_t, double, int32_t, int32_t, const char *, int32_t, double,
+                                        int32_t, int32_t, int32_t, int32_t, const char *);
+    using Conv3 = double(UFAPI *)(double, double, int32_t);
+    using Troca = int32_t(UFAPI *)(void);
+    char *texto = lib.function<Setup>("InicializaMoedasExt2")("EUR", 1, 4.0, 2, 2, "USD", 0, 1.1, 2, 2, 0, 0,
+                                                              "Montantes em");
+    EXPECT_STREQ(texto, "Montantes em");
+    EXPECT_EQ(lib.call("CRWNomeMoedaTrb", {}).text, "Montantes em EUR");
+
+    const auto r = lib.call("CRWConverteMOrigMTrb", {N(10000), N(200), B(0)});
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.number, 20000.0);
+    EXPECT_EQ(lib.function<Conv3>("CRUFLPROXY_ConverteMOrigMTrb")(100, 2, 0), 200.0);
+    EXPECT_EQ(lib.function<Conv3>("ConverteMOrigMTrb")(100, 2, 0), 200.0);
+
+    EXPECT_EQ(lib.function<Troca>("TrocaMoedaVisualizacao")(), 1);
+    const double plain = lib.function<Conv3>("ConverteMOrigMTrb")(100, 2, 0);  // 100 / 2 * 1.1
+    EXPECT_EQ(plain, 55.0);
+    EXPECT_EQ(lib.function<Conv3>("CRUFLPROXY_ConverteMOrigMTrb")(100, 2, 0), plain);
+    EXPECT_EQ(lib.call("CRWConverteMOrigMTrb", {N(10000), N(200), B(0)}).number, plain * 100.0);
+    EXPECT_EQ(lib.call("CRWNomeMoedaTrb", {}).text, "Montantes em USD");
+    EXPECT_EQ(lib.function<Troca>("TrocaMoedaVisualizacao")(), 0);
 }
 
 }  // namespace

@@ -276,6 +276,17 @@ Outcome Call::outcome(int32_t error) const {
     return out;
 }
 
+void Call::set_number(std::size_t parameter, double engine_number) {
+    elements_[parameter]->value.number = engine_number;
+    elements_before_[parameter].value.number = engine_number;
+}
+
+double Call::number() const {
+    double n;
+    std::memcpy(&n, &block_->result, sizeof n);
+    return n;
+}
+
 Outcome call(UFReportFunction fn, const std::vector<Arg> &args, bool string_result) {
     Call c(args, string_result);
     return c.outcome(fn(c.block()));

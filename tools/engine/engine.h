@@ -125,6 +125,10 @@ public:
 
     void *block() { return block_.get(); }
     Outcome outcome(int32_t error) const;
+    /* A Number parameter changed between calls, as a formula variable; and
+       the Number result as it stands. */
+    void set_number(std::size_t parameter, double engine_number);
+    double number() const;
 
 private:
     static constexpr std::size_t kElementBytes = sizeof(UFParameterElement);

@@ -1,0 +1,225 @@
+/* The function tables of the three built libraries as the engine reads
+   them, each held to its export list: a row's report function is exported
+   by its name exactly when the list names it, as the very function of the
+   row.  The rows the engine's users know keep their order and their texts
+   byte for byte; a row added later needs nothing here. */
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <set>
+#include <span>
+#include <string>
+
+#include "tests/support/engine.h"
+#include "tests/support/exports.h"
+
+namespace {
+
+struct Library {
+    const char *path;
+    std::span<const exports::Entry> list;
+};
+const Library kLibraries[] = {
+    {SUMLIB_PATH, exports::kSumlib},
+    {MONLIB_PATH, exports::kMonlib},
+    {FXLIB_PATH, exports::kFxlib},
+};
+
+TEST(Tables, EveryRowIsWellFormedAndExportedExactlyWhereTheListSays) {
+    for (const Library &l : kLibraries) {
+        SCOPED_TRACE(l.path);
+        testengine::Library lib(l.path);
+        std::set<std::string> listed, names;
+        for (const exports::Entry &e : l.list)
+            if (e.name.starts_with("CRW")) listed.insert(std::string(e.name));
+        std::size_t exported = 0;
+        for (const testengine::Row &row : lib.rows()) {
+            SCOPED_TRACE(row.definition);
+            ASSERT_TRUE(row.understood);
+            EXPECT_TRUE(names.insert(row.name).second) << "two rows for " << row.name;
+            EXPECT_EQ(row.templ.rfind(row.name + "(", 0), 0u);
+            EXPECT_EQ(row.example.rfind("\t" + row.name, 0), 0u);
+            void *symbol = lib.symbol(row.name.c_str());
+            EXPECT_EQ(symbol != nullptr, listed.count(row.name) == 1);
+            if (symbol != nullptr) {
+                EXPECT_EQ(symbol, reinterpret_cast<void *>(row.function));
+                ++exported;
+            }
+        }
+        EXPECT_EQ(exported, listed.size()) << "a report function in the list has no row";
+    }
+}
+
+/* The rows the engine's users know, by name in the order of the table;
+   rows added later follow them. */
+const char *const kSumlibOrder[] = {
+
+    "CRWAlocaTotais", "CRWInicializaTotais", "CRWLibertaTotais", "CRWInsereLinha", "CRWInsereLinhaDoc",
+    "CRWCalculaTotais", "CRWTotalMercServ", "CRWTotalDescontos", "CRWTotalPortes", "CRWTotalOutrosServ",
+    "CRWTotalIva", "CRWTotalAcertos", "CRWTotalDA", "CRWTotalDC", "CRWTotalDF", "CRWTaxa1", "CRWTaxa2",
+    "CRWTaxa3", "CRWTaxa4", "CRWIncidencia1", "CRWIncidencia2", "CRWIncidencia3", "CRWIncidencia4",
+    "CRWValorIva1", "CRWValorIva2", "CRWValorIva3", "CRWValorIva4", "CRWMovimentoTipoArtigo1",
+    "CRWTotalAPagar", "CRWTotalIvaMerc", "CRWTotalIvaServ", "CRWTotalIvaPortes", "CRWTotalIvaOutrosServ",
+    "CRWTotalDespesasAdicionais", "CRWTotalDiferencasCalculos", "CRWTotalIvaDespesasAdicionais",
+    "CRWTotalIvaDiferencasCalculos", "CRWTotalAdiantamentos", "CRWTotalIvaAdiantamentos", "CRWPrecoLiquido",
+    "CRWMercServ", "CRWDA", "CRWDC", "CRWDF", "CRWIVA", "CRWArredonda", "CRWParaTexto", "CRWParaExtenso",
+    "CRWCodBarrasEAN13",
+};
+const char *const kMonlibOrder[] = {
+    "CRWConverteMOrigMTrb", "CRWConverteMOrigMBase", "CRWConverteMBaseMTrb", "CRWConverteMTrbMBase",
+    "CRWConverteMBaseMEsp", "CRWConverteMOrigMAlt", "CRWConverteMAltMBase", "CRWConverteMBaseMAlt",
+    "CRWConverteIvaMOrigMTrb", "CRWConverteIvaMBaseMTrb", "CRWConverteIvaMBaseMAlt", "CRWConverteMOrigMEsp",
+    "CRWNomeMoedaTrb", "CRWNomeMoedaTrbSimples", "CRWNomeMoedaBase", "CRWNomeMoedaAlt", "CRWCasasDecimaisMBase",
+    "CRWCasasDecimaisMTrab", "CRWCasasDecimaisMAlt", "CRWCasasDecimaisPrecUnitMBase",
+    "CRWCasasDecimaisPrecUnitMTrab", "CRWCasasDecimaisPrecUnitMAlt", "CRWConverteMBaseMTrbPrecUnit",
+};
+const char *const kFxlibOrder[] = {
+    "CRWTransfMOrigMTrb", "CRWTransfMOrigMTrbCmbAct", "CRWTransfMOrigMBase", "CRWTransfMBaseMTrb",
+    "CRWTransfMBaseMTrbCmbAct", "CRWTransfMBaseMEsp", "CRWTransfMOrigMAlt", "CRWTransfMBaseMAlt",
+    "CRWTransfMStkMTrb", "CRWTransfMStkMTrbCmbAct", "CRWTransfMOrigMEsp", "CRWNomeDivisaTrb",
+    "CRWNomeDivisaTrbSimples", "CRWNomeDivisaBase", "CRWNomeDivisaAlt", "CRWCasasDecimaisMBase",
+    "CRWCasasDecimaisMTrab", "CRWCasasDecimaisMAlt", "CRWCasasDecimaisPrecUnitMBase", "CRWSeleccionaValorMTrb",
+};
+
+struct Known {
+    const char *path;
+    std::span<const char *const> order;
+    std::initializer_list<const char *> unexported;  // reachable through the table alone
+};
+const Known kKnown[] = {
+    {SUMLIB_PATH, kSumlibOrder, {"CRWInsereLinhaDoc", "CRWTotalAdiantamentos", "CRWTotalIvaAdiantamentos"}},
+    {MONLIB_PATH, kMonlibOrder,
+     {"CRWConverteMTrbMBase", "CRWNomeMoedaAlt", "CRWCasasDecimaisMBase", "CRWCasasDecimaisMTrab",
+      "CRWCasasDecimaisMAlt"}},
+    {FXLIB_PATH, kFxlibOrder,
+     {"CRWNomeDivisaBase", "CRWNomeDivisaAlt", "CRWCasasDecimaisMBase", "CRWCasasDecimaisMTrab",
+      "CRWCasasDecimaisMAlt"}},
+};
+
+TEST(Tables, KnownRowsInTheirOrderAndThoseNotExported) {
+    for (const Known &k : kKnown) {
+        SCOPED_TRACE(k.path);
+        testengine::Library lib(k.path);
+        const auto rows = lib.rows();
+        ASSERT_GE(rows.size(), k.order.size());
+        for (std::size_t i = 0; i < k.order.size(); ++i) EXPECT_EQ(rows[i].name, k.order[i]) << "row " << i + 1;
+        for (const char *name : k.unexported) {
+            EXPECT_TRUE(lib.row(name).understood) << name;
+            EXPECT_EQ(lib.symbol(name), nullptr) << name;
+        }
+    }
+}
+
+struct Texts {
+    const char *path;
+    const char *definition, *templ, *example;
+};
+/* Texts the engine's users know as they are, blanks and all. */
+const Texts kTexts[] = {
+    {SUMLIB_PATH, "Number CRWArredonda       ( Number, Number )", "CRWArredonda( !,  )",
+     "\tCRWArredonda ( Valor, Decimais )"},
+    {SUMLIB_PATH, "Number CRWAlocaTotais ( )", "CRWAlocaTotais()!", "\tCRWAlocaTotais ()"},
+    {SUMLIB_PATH, "Number CRWTotalMercServ   ( Number )", "CRWTotalMercServ( ! )",
+     "\tCRWTotalMercServ   ( Apontador )"},
+    {MONLIB_PATH, "Number CRWConverteMOrigMTrb ( Number, Number, Boolean )",
+     "CRWConverteMOrigMTrb( !, , )", "\tCRWConverteMOrigMTrb ( Valor, Cambio, MoedaUEM )"},
+    {MONLIB_PATH, "Number CRWConverteMOrigMBase ( Number, Number, Boolean )",
+     "CRWConverteMOrigMBase( !, , )", "\tCRWConverteMOrigMBase ( Valor, Cambio, MoedaUEM )"},
+    {MONLIB_PATH, "Number CRWConverteMBaseMTrb ( Number )",
+     "CRWConverteMBaseMTrb( ! )", "\tCRWConverteMBaseMTrb  ( Valor )"},
+    {MONLIB_PATH, "Number CRWConverteMTrbMBase ( Number )",
+     "CRWConverteMTrbMBase( ! )", "\tCRWConverteMTrbMBase  ( Valor )"},
+    {MONLIB_PATH, "Number CRWConverteMBaseMEsp ( Number, Number, Boolean, Number )",
+     "CRWConverteMBaseMEsp( !, , , )", "\tCRWConverteMBaseMEsp  ( Valor, Cambio, MoedaUEM, ArredMEsp )"},
+    {MONLIB_PATH, "Number CRWConverteMOrigMAlt ( Number, Number, Boolean)",
+     "CRWConverteMOrigMAlt( !, , )", "\tCRWConverteMOrigMAlt  ( Valor, Cambio, MoedaUEM )"},
+    {MONLIB_PATH, "Number CRWConverteMAltMBase ( Number )",
+     "CRWConverteMAltMBase( ! )", "\tCRWConverteMAltMBase  ( Valor )"},
+    {MONLIB_PATH, "Number CRWConverteMBaseMAlt ( Number )",
+     "CRWConverteMBaseMAlt( ! )", "\tCRWConverteMBaseMAlt  ( Valor )"},
+    {MONLIB_PATH, "Number CRWConverteIvaMOrigMTrb ( Number, Number, Boolean )",
+     "CRWConverteIvaMOrigMTrb( !, , )", "\tCRWConverteIvaMOrigMTrb ( Valor, Cambio, MoedaUEM )"},
+    {MONLIB_PATH, "Number CRWConverteIvaMBaseMTrb ( Number )",
+     "CRWConverteIvaMBaseMTrb( ! )", "\tCRWConverteIvaMBaseMTrb ( Valor )"},
+    {MONLIB_PATH, "Number CRWConverteIvaMBaseMAlt ( Number )",
+     "CRWConverteIvaMBaseMAlt( ! )", "\tCRWConverteIvaMBaseMAlt  ( Valor )"},
+    {MONLIB_PATH, "Number CRWConverteMOrigMEsp ( Number, Number, Boolean, Number, Boolean, Number )",
+     "CRWConverteMOrigMEsp( !, , , , , , )",
+     "\tCRWConverteMOrigMEsp ( Valor, CmbMOrig, MOrigUEM, CmbMEsp, MEspUEM, ArredMEsp )"},
+    {MONLIB_PATH, "String CRWNomeMoedaTrb ()",
+     "CRWNomeMoedaTrb()", "\tCRWNomeMoedaTrb ()"},
+    {MONLIB_PATH, "String CRWNomeMoedaTrbSimples ()",
+     "CRWNomeMoedaTrbSimples()", "\tCRWNomeMoedaTrbSimples ()"},
+    {MONLIB_PATH, "String CRWNomeMoedaBase ()",
+     "CRWNomeMoedaBase()", "\tCRWNomeMoedaBase ()"},
+    {MONLIB_PATH, "String CRWNomeMoedaAlt ()",
+     "CRWNomeMoedaAlt()", "\tCRWNomeMoedaAlt ()"},
+    {MONLIB_PATH, "Number CRWCasasDecimaisMBase ()",
+     "CRWCasasDecimaisMBase()", "\tCRWCasasDecimaisMBase ()"},
+    {MONLIB_PATH, "Number CRWCasasDecimaisMTrab ()",
+     "CRWCasasDecimaisMTrab()", "\tCRWCasasDecimaisMTrab ()"},
+    {MONLIB_PATH, "Number CRWCasasDecimaisMAlt ()",
+     "CRWCasasDecimaisMAlt()", "\tCRWCasasDecimaisMAlt ()"},
+    {MONLIB_PATH, "Number CRWCasasDecimaisPrecUnitMBase ()",
+     "CRWCasasDecimaisPrecUnitMBase()", "\tCRWCasasDecimaisPrecUnitMBase ()"},
+    {MONLIB_PATH, "Number CRWCasasDecimaisPrecUnitMTrab ()",
+     "CRWCasasDecimaisPrecUnitMTrab()", "\tCRWCasasDecimaisPrecUnitMTrab ()"},
+    {MONLIB_PATH, "Number CRWCasasDecimaisPrecUnitMAlt ()",
+     "CRWCasasDecimaisPrecUnitMAlt()", "\tCRWCasasDecimaisPrecUnitMAlt ()"},
+    {MONLIB_PATH, "Number CRWConverteMBaseMTrbPrecUnit  (Number)",
+     "CRWConverteMBaseMTrbPrecUnit( ! )", "\tCRWConverteMBaseMTrbPrecUnit( Valor )"},
+    {FXLIB_PATH, "Number CRWTransfMOrigMTrb ( Number, Number, Number, Number, Number )",
+     "CRWTransfMOrigMTrb( !, , , , )", "\tCRWTransfMOrigMTrb ( Valor, Cambio, CambioMBase, CambioMAlt, TipoArred )"},
+    {FXLIB_PATH, "Number CRWTransfMOrigMTrbCmbAct ( Number, Number, Number )",
+     "CRWTransfMOrigMTrbCmbAct( !, , )", "\tCRWTransfMOrigMTrbCmbAct ( Valor, Cambio, TipoArred )"},
+    {FXLIB_PATH, "Number CRWTransfMOrigMBase ( Number, Number, Number, Number)",
+     "CRWTransfMOrigMBase( !, , , )", "\tCRWTransfMOrigMBase ( Valor, Cambio, CambioMBase, TipoArred )"},
+    {FXLIB_PATH, "Number CRWTransfMBaseMTrb ( Number, Number, Number, Number )",
+     "CRWTransfMBaseMTrb( !, , , )", "\tCRWTransfMBaseMTrb  ( Valor, CambioMBase, CambioMAlt, TipoArred )"},
+    {FXLIB_PATH, "Number CRWTransfMBaseMTrbCmbAct ( Number, Number )",
+     "CRWTransfMBaseMTrbCmbAct( !, )", "\tCRWTransfMBaseMTrbCmbAct  ( Valor, TipoArred )"},
+    {FXLIB_PATH, "Number CRWTransfMBaseMEsp ( Number, Number, Number, Number )",
+     "CRWTransfMBaseMEsp( !, , , )", "\tCRWTransfMBaseMEsp  ( Valor, CambioMBase, Cambio, ArredMEsp )"},
+    {FXLIB_PATH, "Number CRWTransfMOrigMAlt ( Number, Number, Number, Number )",
+     "CRWTransfMOrigMAlt( !, , , )", "\tCRWTransfMOrigMAlt  ( Valor, Cambio, CambioMAlt, TipoArred )"},
+    {FXLIB_PATH, "Number CRWTransfMBaseMAlt ( Number, Number, Number, Number )",
+     "CRWTransfMBaseMAlt( !, , , )", "\tCRWTransfMBaseMAlt  ( Valor, CambioMBase, CambioMAlt, TipoArred )"},
+    {FXLIB_PATH, "Number CRWTransfMStkMTrb  ( Number, Number, Number, Number )",
+     "CRWTransfMStkMTrb( !, , , )", "\tCRWTransfMStkMTrb   ( Valor, CambioMBase, CambioMAlt, TipoArred )"},
+    {FXLIB_PATH, "Number CRWTransfMStkMTrbCmbAct  ( Number, Number )",
+     "CRWTransfMStkMTrbCmbAct( !, )", "\tCRWTransfMStkMTrbCmbAct   ( Valor, TipoArred )"},
+    {FXLIB_PATH, "Number CRWTransfMOrigMEsp ( Number, Number, Number, Number )",
+     "CRWTransfMOrigMEsp( !, , , )", "\tCRWTransfMOrigMEsp ( Valor, CmbMOrig, CmbMEsp, ArredMEsp )"},
+    {FXLIB_PATH, "String CRWNomeDivisaTrb ()",
+     "CRWNomeDivisaTrb()", "\tCRWNomeDivisaTrb ()"},
+    {FXLIB_PATH, "String CRWNomeDivisaTrbSimples ()",
+     "CRWNomeDivisaTrbSimples()", "\tCRWNomeDivisaTrbSimples ()"},
+    {FXLIB_PATH, "String CRWNomeDivisaBase ()",
+     "CRWNomeDivisaBase()", "\tCRWNomeDivisaBase ()"},
+    {FXLIB_PATH, "String CRWNomeDivisaAlt ()",
+     "CRWNomeDivisaAlt()", "\tCRWNomeDivisaAlt ()"},
+    {FXLIB_PATH, "Number CRWCasasDecimaisMBase ()",
+     "CRWCasasDecimaisMBase()", "\tCRWCasasDecimaisMBase ()"},
+    {FXLIB_PATH, "Number CRWCasasDecimaisMTrab ()",
+     "CRWCasasDecimaisMTrab()", "\tCRWCasasDecimaisMTrab ()"},
+    {FXLIB_PATH, "Number CRWCasasDecimaisMAlt ()",
+     "CRWCasasDecimaisMAlt()", "\tCRWCasasDecimaisMAlt ()"},
+    {FXLIB_PATH, "Number CRWCasasDecimaisPrecUnitMBase ()",
+     "CRWCasasDecimaisPrecUnitMBase()", "\tCRWCasasDecimaisPrecUnitMBase ()"},
+    {FXLIB_PATH, "Number CRWSeleccionaValorMTrb ( Number, Number )",
+     "CRWSeleccionaValorMTrb( !, )", "\tCRWSeleccionaValorMTrb( ValorMBase, ValorMAlt )"},
+};
+
+TEST(Tables, RowsByteForByte) {
+    for (const Texts &t : kTexts) {
+        testengine::Library lib(t.path);
+        testengine::Row expected;
+        ASSERT_TRUE(ufengine::parse_definition(t.definition, expected)) << t.definition;
+        const testengine::Row row = lib.row(expected.name);
+        EXPECT_EQ(row.definition, t.definition);
+        EXPECT_EQ(row.templ, t.templ);
+        EXPECT_EQ(row.example, t.example);
+    }
+}
+
+}  // namespace
