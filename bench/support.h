@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame/rounding.h"
 #include "tests/support/amounts.h"
 #include "tools/engine/engine.h"
 
@@ -36,6 +37,16 @@ void over_blocks(benchmark::State &state, UFReportFunction fn, Args args) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(calls.size()));
+}
+
+/* A currency conversion written out with its operands known, divide then
+   multiply: no settings, no call; what the libraries' conversions are
+   measured against. */
+inline void over_inline_conversion(benchmark::State &state, double origem, double destino, int16_t casas) {
+    over_amounts(state, [=](double v) {
+        if (origem == 0.0 || destino == 0.0) return 0.0;
+        return frame::arredonda_b(origem == destino ? v : v / origem * destino, casas);
+    });
 }
 
 }  // namespace bench

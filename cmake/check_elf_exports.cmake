@@ -8,11 +8,7 @@ uf_read_exports(${EXPORTS} list)
 set(expected ${list_ELF})
 list(REMOVE_DUPLICATES expected)
 
-execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
-  OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${LIBRARY}")
-endif()
+uf_tool_output(out ${NM} -D --defined-only ${LIBRARY})
 string(REGEX MATCHALL "[^\n]+" lines "${out}")
 set(actual)
 foreach(line IN LISTS lines)

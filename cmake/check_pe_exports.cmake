@@ -12,10 +12,7 @@ if(NOT file MATCHES "^(sumlib|monlib|fxlib)\\.dll$")
   message(FATAL_ERROR "${LIBRARY}: the engine loads sumlib.dll, monlib.dll and fxlib.dll, not ${file}")
 endif()
 
-execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} -p failed on ${LIBRARY}")
-endif()
+uf_tool_output(dump ${OBJDUMP} -p ${LIBRARY})
 string(REPLACE ";" "," dump "${dump}")
 string(REGEX REPLACE "\r?\n" ";" lines "${dump}")
 

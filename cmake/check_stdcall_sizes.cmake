@@ -9,10 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/uf_exports.cmake)
 
 string(REPLACE "|" ";" objects "${OBJECTS}")
-execute_process(COMMAND ${NM} --defined-only ${objects} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${OBJECTS}")
-endif()
+uf_tool_output(out ${NM} --defined-only ${objects})
 string(REGEX MATCHALL "[0-9a-f]+ T _[A-Za-z0-9_]+@[0-9]+" defined "${out}")
 
 # bytes_of_<symbol>: every size under which the objects define the symbol.

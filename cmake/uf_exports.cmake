@@ -130,3 +130,14 @@ function(uf_write_if_changed file content)
   endif()
   file(WRITE ${file} "${content}")
 endfunction()
+
+# uf_tool_output(<var> <command>...): what a binary tool prints, for the
+# check scripts; a tool that fails stops the check.
+function(uf_tool_output var)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "failed: ${command}")
+  endif()
+  set(${var} "${out}" PARENT_SCOPE)
+endfunction()

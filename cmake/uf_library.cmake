@@ -6,8 +6,10 @@
 # Everything about its exports comes from <name>/exports.txt
 # (uf_exports.cmake): ELF builds export exactly its names through a version
 # script, Windows builds through a .def file (uf_windows.cmake), and the
-# tests read the generated <name>_exports.inc.
+# tests read the generated <name>_exports.inc.  Its function table comes
+# from <name>/rows.txt (uf_rows.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/uf_exports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/uf_rows.cmake)
 if(WIN32 AND NOT CMAKE_SCRIPT_MODE_FILE)
   enable_language(RC)
   include(${CMAKE_CURRENT_LIST_DIR}/uf_windows.cmake)
@@ -42,6 +44,12 @@ function(uf_add_library name description)
   uf_read_exports(${export_list} list)
   uf_write_export_rows(${name} list)
   uf_write_second_names(${name} list)
+
+  # The function table: frame/tables.cpp includes the rows made from it.
+  set(row_list ${PROJECT_SOURCE_DIR}/${name}/rows.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${row_list})
+  uf_write_rows(${name} ${row_list} list)
+  target_compile_definitions(${name}_objects PRIVATE UF_LIBRARY_ROWS="${name}_rows.inc")
 
   if(WIN32)
     uf_windows_library(${name} "${description}" list)

@@ -1,15 +1,14 @@
 /*
  * The nine report-engine entry points, identical in every library.  They
- * hold no state: the tables are constant data and the job hooks are the
- * library's own.
+ * hold no state: the tables are constant data, and nothing in these
+ * libraries belongs to a print job (totals records and currency settings
+ * outlive it).
  */
 #include "frame/frame.h"
 
 namespace frame {
 const char *const kErrorTable[1] = {"no error"};
 }
-
-using frame::guarded;
 
 int32_t UFAPI UFInitialize(void) { return 0; }
 
@@ -23,9 +22,9 @@ const UFTableHeader *UFAPI UFGetFunctionTemplates(void) { return frame::kLibrary
 
 const UFTableHeader *UFAPI UFGetFunctionExamples(void) { return frame::kLibraryTables.examples; }
 
-void UFAPI UFStartJob(uint32_t job) { guarded(frame::job_start, job); }
+void UFAPI UFStartJob(uint32_t /*job*/) {}
 
-void UFAPI UFEndJob(uint32_t job) { guarded(frame::job_end, job); }
+void UFAPI UFEndJob(uint32_t /*job*/) {}
 
 /* The error table has one entry; any other index gets it too rather than a
    read past the table. */

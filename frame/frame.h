@@ -52,14 +52,6 @@ inline const void *load_pointer(const void *record, std::size_t offset) {
     return p;
 }
 
-/* The n-th parameter element (1 for the first), or null when the list is
-   shorter.  The count is 16-bit, as the engine's is. */
-inline const void *parameter(const void *block, uint16_t n) {
-    const void *e = load_pointer(block, kBlockFirstElement);
-    for (uint16_t i = 1; i < n && e != nullptr; ++i) e = load_pointer(e, kElementNext);
-    return e;
-}
-
 inline double element_number(const void *element) {
     double d;
     std::memcpy(&d, static_cast<const unsigned char *>(element) + kElementValue, sizeof d);
@@ -182,7 +174,7 @@ struct Tables {
 };
 
 /* What the entry points hand over; each library defines it with
-   FRAME_TABLES and supplies the two job hooks. */
+   FRAME_TABLES. */
 struct LibraryTables {
     const TableHeader *definitions;
     const TableHeader *templates;
@@ -191,8 +183,6 @@ struct LibraryTables {
     std::size_t count;
 };
 extern const LibraryTables kLibraryTables;
-void job_start(uint32_t value);
-void job_end(uint32_t value);
 
 extern const char *const kErrorTable[1];
 

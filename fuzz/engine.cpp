@@ -45,4 +45,13 @@ std::string append(char *(UFAPI *proxy)(char *), const std::string &before, std:
     return buffer.get();
 }
 
+void check_names(const Names &n, const std::string (&expected)[4], const std::string &before) {
+    for (int i = 0; i < 4; ++i) FUZZ_CHECK(text_of(n.rows[i]) == expected[i]);
+    for (int i = 0; i < 3; ++i) FUZZ_CHECK(append(n.proxies[i], before, n.room) == before + expected[i]);
+    std::unique_ptr<char[]> buffer(new char[n.caption_buffer]);
+    std::memset(buffer.get(), 'x', n.caption_buffer);
+    buffer[n.caption_buffer - 1] = 0;
+    FUZZ_CHECK(n.proxies[3](buffer.get()) == buffer.get() && buffer.get() == expected[3]);
+}
+
 }  // namespace fuzz

@@ -157,6 +157,60 @@ double report_number(const char *name, const char *letters, Parameter parameter)
    the text it holds, as large as the proxy layer must make it. */
 std::string append(char *(UFAPI *proxy)(char *), const std::string &before, std::size_t room);
 
+/* The four names of a settings record, through the report rows and the
+   name proxies: the base, the alternative, the working one alone and the
+   caption.  The proxies append to whatever the caller's buffer holds; the
+   caption one writes afresh into a buffer exactly as large as the proxy
+   layer makes it. */
+using NameProxy = char *(UFAPI *)(char *);
+struct Names {
+    const char *rows[4];
+    NameProxy proxies[4];
+    std::size_t room;            // bytes the proxy layer adds for a name
+    std::size_t caption_buffer;  // bytes it gives the caption
+};
+void check_names(const Names &n, const std::string (&expected)[4], const std::string &before);
+/* The same for a model that knows its names and caption; the text before
+   comes from the input. */
+template <class Settings>
+void check_names(const Names &n, Input &in, const Settings &s) {
+    const std::string working = s.working != 0 ? s.alt_name : s.base_name;
+    check_names(n, {s.base_name, s.alt_name, working, s.caption(working)}, in.text().c_str());
+}
+
+/* The working-currency switch of a settings model: set from a flag (its
+   low 16 bits count), or toggled. */
+template <class Settings>
+void set_working(Settings &s, int16_t(UFAPI *set)(int32_t), int32_t flag) {
+    FUZZ_CHECK(set(flag) == frame::low16(flag));
+    s.working = frame::low16(flag);
+}
+template <class Settings>
+void toggle_working(Settings &s, int32_t(UFAPI *troca)()) {
+    const int32_t now = troca();
+    FUZZ_CHECK(now == (s.working == 0 ? 1 : 0));
+    s.working = static_cast<int16_t>(now);
+}
+
+/* Source rate, target rate and decimals of a conversion; equal nonzero
+   rates convert nothing. */
+struct Operands {
+    double from, to;
+    int16_t d;
+};
+
+/* A conversion of a target's table: its plain export, its proxy and report
+   twins, and the model of the operands it must hand the conversion step. */
+template <class Settings, class Args>
+struct Conversion {
+    const char *name;
+    double (*plain)(const Args &);
+    double (*proxy)(const Args &);  // null when there is no proxy twin
+    const char *report;             // row of the report twin, or null
+    const char *params;             // the report's parameters, by Args field
+    Operands (*model)(const Settings &, const Args &);
+};
+
 /* One conversion of a table: the plain export against the rule with the
    operands the model gives, its proxy and report twins against it. */
 template <class Conversion, class Settings, class Args, class Step>

@@ -11,18 +11,17 @@
  * caption within their fields and within buffers exactly as large as the
  * proxy layer must make them.
  */
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "frame/rounding.h"
 #include "fuzz/fuzz.h"
 #include "fxlib.h"
-#include "fxlib/report.h"
 
 namespace {
 
 using fuzz::Input;
+using fuzz::Operands;
 using fuzz::Param;
 using fuzz::same;
 using frame::low16;
@@ -38,7 +37,15 @@ struct Settings {
         const int16_t k = low16(kind);
         return k >= 0 && k <= 2 ? casas[alt][k] : outras;
     }
+
+    std::string caption(const std::string &name) const { return "( Valores em " + name + " )"; }
 };
+
+/* The name rows and proxies; the proxy layer leaves room for a whole name. */
+constexpr fuzz::Names kNames = {
+    {"CRWNomeDivisaBase", "CRWNomeDivisaAlt", "CRWNomeDivisaTrbSimples", "CRWNomeDivisaTrb"},
+    {CRUFLPROXY_NomeDivisaBase, CRUFLPROXY_NomeDivisaAlt, CRUFLPROXY_NomeDivisaTrbSimples, CRUFLPROXY_NomeDivisaTrb},
+    32, 47};
 
 /* Arguments of a conversion, as engine Numbers; the plain values are the
    Numbers over 100, as a report function decodes them. */
@@ -70,11 +77,6 @@ double step(const Settings &s, double amount, double from, double to, int16_t d)
     return frame::arredonda_b(x, d);
 }
 
-struct Operands {
-    double from, to;  // equal and nonzero: no conversion
-    int16_t d;
-};
-
 /* The rates a call passes for the base and alternative currencies give way
    to the current ones outside historic-rate mode. */
 double base_rate(const Settings &s, const Args &a) { return s.historico != 0 ? a.b() : s.base_act; }
@@ -89,17 +91,7 @@ Operands between(bool from_alt, bool to_alt, double base, double alt, int16_t d)
     return from_alt ? convert(alt, base, d) : convert(base, alt, d);
 }
 
-using Plain = double (*)(const Args &);
-using Model = Operands (*)(const Settings &, const Args &);
-
-struct Conversion {
-    const char *name;
-    Plain plain;
-    Plain proxy;         // null when there is no proxy twin
-    const char *report;  // null when there is no report twin
-    const char *params;  // the report's parameters, by Args field
-    Model model;
-};
+using Conversion = fuzz::Conversion<Settings, Args>;
 
 #define ARGS_vcbk a.v(), a.c(), a.b(), a.k()
 #define ARGS_vcak a.v(), a.c(), a.a(), a.k()
@@ -215,28 +207,6 @@ void pick(Input &in, const Settings &s) {
                     plain * 100.0));
 }
 
-/* The proxy layer leaves room for a whole name. */
-std::string append(char *(UFAPI *proxy)(char *), const std::string &before) { return fuzz::append(proxy, before, 32); }
-
-void names(Input &in, const Settings &s) {
-    const std::string working = s.working != 0 ? s.alt_name : s.base_name;
-    const std::string caption = "( Valores em " + working + " )";
-    FUZZ_CHECK(fuzz::text_of("CRWNomeDivisaBase") == s.base_name);
-    FUZZ_CHECK(fuzz::text_of("CRWNomeDivisaAlt") == s.alt_name);
-    FUZZ_CHECK(fuzz::text_of("CRWNomeDivisaTrbSimples") == working);
-    FUZZ_CHECK(fuzz::text_of("CRWNomeDivisaTrb") == caption);
-
-    std::string before = in.text();
-    before = before.c_str();
-    FUZZ_CHECK(append(CRUFLPROXY_NomeDivisaBase, before) == before + s.base_name);
-    FUZZ_CHECK(append(CRUFLPROXY_NomeDivisaAlt, before) == before + s.alt_name);
-    FUZZ_CHECK(append(CRUFLPROXY_NomeDivisaTrbSimples, before) == before + working);
-    std::unique_ptr<char[]> buffer(new char[47]);
-    std::memset(buffer.get(), 'x', 47);
-    buffer[46] = 0;
-    FUZZ_CHECK(CRUFLPROXY_NomeDivisaTrb(buffer.get()) == buffer.get() && buffer.get() == caption);
-}
-
 void decimals(Input &in, const Settings &s) {
     const int32_t which = in.integer(), kind = in.integer();
     FUZZ_CHECK(NumCasasDecimais(which, kind) == s.decimals(low16(which) != 0, kind));
@@ -261,16 +231,8 @@ void switches(Input &in, Settings &s) {
         FUZZ_CHECK(SetCambioHistorico(flag) == low16(flag));
         s.historico = low16(flag);
         break;
-    case 1:
-        FUZZ_CHECK(SetDivisaVisualizacao(flag) == low16(flag));
-        s.working = low16(flag);
-        break;
-    case 2: {
-        const int32_t now = TrocaDivisaVisualizacao();
-        FUZZ_CHECK(now == (s.working == 0 ? 1 : 0));
-        s.working = static_cast<int16_t>(now);
-        break;
-    }
+    case 1: fuzz::set_working(s, SetDivisaVisualizacao, flag); break;
+    case 2: fuzz::toggle_working(s, TrocaDivisaVisualizacao); break;
     case 3: {
         const int32_t outras = in.integer();
         FUZZ_CHECK(InicializaDivisasStk(flag, outras) == low16(outras));
@@ -292,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         case 0: set_up(in, s); break;
         case 1:
         case 2: switches(in, s); break;
-        case 3: names(in, s); break;
+        case 3: fuzz::check_names(kNames, in, s); break;
         case 4: decimals(in, s); break;
         case 5: pick(in, s); break;
         default: convert(in, s); break;

@@ -11,19 +11,17 @@
  * their fields and the caller's buffer (the buffers are exactly as large as
  * the proxy layer must make them, so a sanitizer sees any overrun).
  */
-#include <cstring>
 #include <string>
 
 #include "frame/rounding.h"
 #include "fuzz/fuzz.h"
 #include "monlib.h"
-#include "monlib/report.h"
 
 namespace {
 
 using fuzz::Input;
+using fuzz::Operands;
 using fuzz::Param;
-using fuzz::same;
 using frame::low16;
 
 /* What the settings hold, as the set-up exports were told. */
@@ -34,7 +32,15 @@ struct Settings {
     int16_t base_casas = 0, base_iva = 0, alt_casas = 0, alt_iva = 0;
     int16_t base_pu = 0, alt_pu = 0;
     int16_t working = 0;
+
+    std::string caption(const std::string &name) const { return texto + " " + name; }
 };
+
+/* The name rows and proxies; the proxy layer leaves room for a whole name. */
+constexpr fuzz::Names kNames = {
+    {"CRWNomeMoedaBase", "CRWNomeMoedaAlt", "CRWNomeMoedaTrbSimples", "CRWNomeMoedaTrb"},
+    {CRUFLPROXY_NomeMoedaBase, CRUFLPROXY_NomeMoedaAlt, CRUFLPROXY_NomeMoedaTrbSimples, CRUFLPROXY_NomeMoedaTrb},
+    20, 40};
 
 /* Arguments of a conversion; amounts and rates also as engine Numbers. */
 struct Args {
@@ -68,23 +74,7 @@ double step(const Settings &s, double a, double from, double to, int16_t d) {
     return frame::arredonda_b(x, d);
 }
 
-/* Source rate, target rate and decimals of a conversion. */
-struct Operands {
-    double from, to;
-    int16_t d;
-};
-
-using Plain = double (*)(const Args &);
-using Model = Operands (*)(const Settings &, const Args &);
-
-struct Conversion {
-    const char *name;
-    Plain plain;
-    Plain proxy;         // null when there is no proxy twin
-    const char *report;  // row of the report twin, or null
-    const char *params;  // the report's parameters: v Valor, c Cambio, e CmbMEsp, u/U flags, d ArredMEsp
-    Model model;
-};
+using Conversion = fuzz::Conversion<Settings, Args>;
 
 #define PLAIN1(f) [](const Args &a) { return f(a.v()); }
 #define PLAIN3(f) [](const Args &a) { return f(a.v(), a.c(), a.u); }
@@ -204,28 +194,6 @@ void convert(Input &in, const Settings &s) {
     fuzz::check_conversion(kConversions[in.u8() % std::size(kConversions)], s, arguments(in), step);
 }
 
-/* The proxy layer leaves room for a whole name. */
-std::string append(char *(UFAPI *proxy)(char *), const std::string &before) { return fuzz::append(proxy, before, 20); }
-
-void names(Input &in, const Settings &s) {
-    const std::string working = s.working != 0 ? s.alt_name : s.base_name;
-    const std::string caption = s.texto + " " + working;
-    FUZZ_CHECK(fuzz::text_of("CRWNomeMoedaBase") == s.base_name);
-    FUZZ_CHECK(fuzz::text_of("CRWNomeMoedaAlt") == s.alt_name);
-    FUZZ_CHECK(fuzz::text_of("CRWNomeMoedaTrbSimples") == working);
-    FUZZ_CHECK(fuzz::text_of("CRWNomeMoedaTrb") == caption);
-
-    std::string before = in.text();
-    before = before.c_str();
-    FUZZ_CHECK(append(CRUFLPROXY_NomeMoedaBase, before) == before + s.base_name);
-    FUZZ_CHECK(append(CRUFLPROXY_NomeMoedaAlt, before) == before + s.alt_name);
-    FUZZ_CHECK(append(CRUFLPROXY_NomeMoedaTrbSimples, before) == before + working);
-    std::unique_ptr<char[]> buffer(new char[40]);
-    std::memset(buffer.get(), 'x', 40);
-    buffer[39] = 0;
-    FUZZ_CHECK(CRUFLPROXY_NomeMoedaTrb(buffer.get()) == buffer.get() && buffer.get() == caption);
-}
-
 void decimals(const Settings &s) {
     const bool alt = s.working != 0;
     FUZZ_CHECK(CasasDecimaisPrecUnitMBase() == s.base_pu);
@@ -250,19 +218,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     for (int ops = 0; ops < 48 && !in.empty(); ++ops) {
         switch (in.u8() % 8) {
         case 0: set_up(in, s); break;
-        case 1: {
-            const int32_t flag = in.integer();
-            FUZZ_CHECK(SetMoedaVisualizacao(flag) == low16(flag));
-            s.working = low16(flag);
-            break;
-        }
-        case 2: {
-            const int32_t now = TrocaMoedaVisualizacao();
-            FUZZ_CHECK(now == (s.working == 0 ? 1 : 0));
-            s.working = static_cast<int16_t>(now);
-            break;
-        }
-        case 3: names(in, s); break;
+        case 1: fuzz::set_working(s, SetMoedaVisualizacao, in.integer()); break;
+        case 2: fuzz::toggle_working(s, TrocaMoedaVisualizacao); break;
+        case 3: fuzz::check_names(kNames, in, s); break;
         case 4: decimals(s); break;
         default: convert(in, s); break;
         }

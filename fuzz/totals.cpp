@@ -152,13 +152,8 @@ double read(const Reading &r, int32_t h) {
 
 /* ---- the host application's records ---- */
 
-constexpr std::size_t kDocumentRecord = 216, kCodeBlock = 12, kLineRecord = 56;
-
-double field(const unsigned char *record, std::size_t offset) {
-    double d;
-    std::memcpy(&d, record + offset, sizeof d);
-    return d;
-}
+constexpr std::size_t kDocumentRecord = sizeof(SumlibValoresDocumento), kCodeBlock = SUMLIB_CODIGOS_IVA_SIZE,
+                      kLineRecord = sizeof(SumlibValoresUltimaLinha);
 
 struct Document {
     int16_t result;
@@ -386,24 +381,24 @@ private:
 
         const Document d = document(h);
         FUZZ_CHECK(d.result == 1);
-        FUZZ_CHECK(same(field(d.values.data(), 136), TotalAPagar(h)));
-        FUZZ_CHECK(same(field(d.values.data(), 160), TotalDF(h)));
-        FUZZ_CHECK(same(field(d.values.data(), 168), TotalAcertos(h)));
-        FUZZ_CHECK(same(field(d.values.data(), 176), TotalAdiantamentos(h)));
-        FUZZ_CHECK(same(field(d.values.data(), 184), TotalIVAAdiantamentos(h)));
-        FUZZ_CHECK(same(field(d.values.data(), 192), TotalDA(h)));
-        FUZZ_CHECK(same(field(d.values.data(), 200), TotalDC(h)));
-        FUZZ_CHECK(same(field(d.values.data(), 208), TotalDescontos(h)));
-        FUZZ_CHECK(same(field(d.values.data(), 16), TotalIvaTodosArtigos(h)));
+        SumlibValoresDocumento v;
+        std::memcpy(&v, d.values.data(), sizeof v);
+        const double read_back[] = {TotalAPagar(h),        TotalDF(h), TotalAcertos(h), TotalAdiantamentos(h),
+                                    TotalIVAAdiantamentos(h), TotalDA(h), TotalDC(h),      TotalDescontos(h),
+                                    TotalIvaTodosArtigos(h)};
+        const double written[] = {v.TotalAPagar,        v.TotalDF, v.TotalAcertos, v.TotalAdiantamentos,
+                                  v.TotalIVAAdiantamentos, v.TotalDA, v.TotalDC,      v.TotalDescontos,
+                                  v.IvaMercServ};
+        for (std::size_t i = 0; i < std::size(written); ++i) FUZZ_CHECK(same(written[i], read_back[i]));
         const std::string slot0(reinterpret_cast<const char *>(d.codes.data()));
         FUZZ_CHECK(slot0 == (m.brackets.empty() ? std::string() : m.brackets.front().code.substr(0, 2)));
 
         const LastLine l = last_line(h);
         FUZZ_CHECK(l.result == 1);
-        FUZZ_CHECK(same(field(l.values.data(), 8), DescontoArtigo(h)));
-        FUZZ_CHECK(same(field(l.values.data(), 16), DescontoCliente(h)));
-        FUZZ_CHECK(same(field(l.values.data(), 24), DescontoFinanceiro(h)));
-        FUZZ_CHECK(same(field(l.values.data(), 48), CRUFLPROXY_IVA(h)));
+        SumlibValoresUltimaLinha u;
+        std::memcpy(&u, l.values.data(), sizeof u);
+        FUZZ_CHECK(same(u.LinhaDA, DescontoArtigo(h)) && same(u.LinhaDC, DescontoCliente(h)) &&
+                   same(u.LinhaDF, DescontoFinanceiro(h)) && same(u.LinhaIva, CRUFLPROXY_IVA(h)));
     }
 
     void release(Input &in, Model &m) {

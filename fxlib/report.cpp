@@ -8,7 +8,7 @@
 #include "fxlib.h"
 #include "fxlib/conversoes.h"
 #include "fxlib/definicoes.h"
-#include "fxlib/report.h"
+#include "fxlib_report.h"
 
 using frame::Amount;
 using frame::Short;

@@ -9,7 +9,7 @@
 #include "monlib.h"
 #include "monlib/conversoes.h"
 #include "monlib/definicoes.h"
-#include "monlib/report.h"
+#include "monlib_report.h"
 
 using frame::Amount;
 using frame::Boolean;

@@ -23,40 +23,22 @@ using sumlib::Totais;
 
 namespace {
 
-/* The host application's document values record: byte offsets of the
-   doubles written.  Bytes 0 to 7 are the host's; 72 to 135 are cleared. */
-struct Campo {
-    std::size_t offset;
-    double sumlib::ValoresDocumento::*valor;
-};
-using D = sumlib::ValoresDocumento;
-constexpr Campo kValoresDocumento[] = {
-    {8, &D::ValorMercServ},        {16, &D::IvaMercServ},
-    {24, &D::TotalIvaPortes},      {32, &D::TotalIvaOutrosServ},
-    {40, &D::ValorDespesasAdicionais}, {48, &D::TotalIVADespesasAdicionais},
-    {56, &D::ValorDiferencasCalculos}, {64, &D::TotalIvaDiferencasCalculos},
-    {136, &D::TotalAPagar},        {144, &D::ValorPortes},
-    {152, &D::ValorOutrosServ},    {160, &D::TotalDF},
-    {168, &D::TotalAcertos},       {176, &D::TotalAdiantamentos},
-    {184, &D::TotalIVAAdiantamentos}, {192, &D::TotalDA},
-    {200, &D::TotalDC},            {208, &D::TotalDescontos},
-};
-constexpr std::size_t kValoresInicio = 8;
-constexpr std::size_t kValoresLimpos = 136;
-constexpr std::size_t kCodigosIva = 12;  // four 3-byte slots
-constexpr std::size_t kSlotCodigo = 3;
+constexpr std::size_t kSlotCodigo = SUMLIB_CODIGOS_IVA_SIZE / 4;
 
-void escreve(void *registo, std::size_t offset, double v) {
-    std::memcpy(static_cast<unsigned char *>(registo) + offset, &v, sizeof v);
-}
-
+/* The host's record may sit anywhere, so it is copied in and out whole.
+   Without a record, the values before the document's total are cleared
+   and the rest left alone. */
 int16_t valores_documento(int32_t handle, void *valores, char *codigos) {
-    std::memset(codigos, 0, kCodigosIva);
-    std::memset(static_cast<unsigned char *>(valores) + kValoresInicio, 0, kValoresLimpos - kValoresInicio);
+    std::memset(codigos, 0, SUMLIB_CODIGOS_IVA_SIZE);
+    constexpr std::size_t inicio = offsetof(SumlibValoresDocumento, ValorMercServ);
+    constexpr std::size_t fim = offsetof(SumlibValoresDocumento, TotalAPagar);
+    std::memset(static_cast<unsigned char *>(valores) + inicio, 0, fim - inicio);
     const Totais *t = sumlib::registos::procura(handle);
     if (t == nullptr) return 0;
-    const sumlib::ValoresDocumento v = sumlib::valores_documento(*t);
-    for (const Campo &c : kValoresDocumento) escreve(valores, c.offset, v.*c.valor);
+    SumlibValoresDocumento v;
+    std::memcpy(&v, valores, sizeof v);
+    sumlib::valores_documento(*t, v);
+    std::memcpy(valores, &v, sizeof v);
     // Only slot 0 is filled: the first bracket's code, cut to 2 characters.
     if (const sumlib::EscalaoIva *e = t->ListaTaxas.primeiro()) frame::copia_texto(codigos, kSlotCodigo, e->CodIva);
     return 1;
@@ -65,10 +47,8 @@ int16_t valores_documento(int32_t handle, void *valores, char *codigos) {
 int16_t valores_ultima_linha(int32_t handle, void *valores) {
     const Totais *t = sumlib::registos::procura(handle);
     if (t == nullptr) return 0;
-    const sumlib::ValoresLinha v = sumlib::valores_ultima_linha(*t);
-    const double campos[] = {v.ValorLinhaMercServ,     v.LinhaDA,  v.LinhaDC,  v.LinhaDF,
-                             v.ValorLinhaPrecoLiquido, v.LinhaDespesasAdicionais, v.LinhaIva};
-    for (std::size_t i = 0; i < std::size(campos); ++i) escreve(valores, i * sizeof(double), campos[i]);
+    const SumlibValoresUltimaLinha v = sumlib::valores_ultima_linha(*t);
+    std::memcpy(valores, &v, sizeof v);
     return 1;
 }
 

@@ -11,7 +11,7 @@
 #include "sumlib/ean13.h"
 #include "sumlib/extenso.h"
 #include "sumlib/registos.h"
-#include "sumlib/report.h"
+#include "sumlib_report.h"
 #include "sumlib/totais.h"
 
 using frame::Amount;

@@ -7,6 +7,7 @@
 #include "sumlib/totais.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "frame/basics.h"
 #include "frame/memory.h"
@@ -42,23 +43,19 @@ int32_t altura(const EscalaoIva *e) { return e != nullptr ? e->Altura : 0; }
 
 void mede(EscalaoIva *e) { e->Altura = 1 + std::max(altura(e->Menores), altura(e->Maiores)); }
 
-EscalaoIva *roda_para_direita(EscalaoIva *e) {
-    EscalaoIva *r = e->Menores;
-    e->Menores = r->Maiores;
-    r->Maiores = e;
+/* Lifts the child on one side above e; the two rotations mirror each
+   other. */
+template <EscalaoIva *EscalaoIva::*Lado, EscalaoIva *EscalaoIva::*Outro>
+EscalaoIva *roda(EscalaoIva *e) {
+    EscalaoIva *r = e->*Lado;
+    e->*Lado = r->*Outro;
+    r->*Outro = e;
     mede(e);
     mede(r);
     return r;
 }
-
-EscalaoIva *roda_para_esquerda(EscalaoIva *e) {
-    EscalaoIva *r = e->Maiores;
-    e->Maiores = r->Menores;
-    r->Menores = e;
-    mede(e);
-    mede(r);
-    return r;
-}
+constexpr auto roda_para_direita = roda<&EscalaoIva::Menores, &EscalaoIva::Maiores>;
+constexpr auto roda_para_esquerda = roda<&EscalaoIva::Maiores, &EscalaoIva::Menores>;
 
 EscalaoIva *equilibra(EscalaoIva *e) {
     mede(e);
@@ -217,6 +214,21 @@ struct Lanco {
     double df;
 };
 
+/* Where the lines after the discounts put their VAT and net value in the
+   bracket, from Lancamento::Portes on. */
+struct Destino {
+    double EscalaoIva::*iva, EscalaoIva::*liquido;
+};
+constexpr Destino kDestinos[] = {
+    {&EscalaoIva::IvaPortes, &EscalaoIva::LiquidoPortes},
+    {&EscalaoIva::IvaOutrosServ, &EscalaoIva::LiquidoOutrosServ},
+    {&EscalaoIva::IvaDespesasAdicionais, &EscalaoIva::LiquidoDespesasAdicionais},
+    {&EscalaoIva::IvaDiferencasCalculos, &EscalaoIva::LiquidoDiferencasCalculos},
+    {&EscalaoIva::IvaAdiantamentos, &EscalaoIva::LiquidoAdiantamentos},
+};
+static_assert(std::size(kDestinos) == static_cast<std::size_t>(Lancamento::Adiantamento) -
+                                          static_cast<std::size_t>(Lancamento::Portes) + 1);
+
 void lanca(EscalaoIva &e, Lancamento codigo, int i, const Lanco &l) {
     switch (codigo) {
     case Lancamento::Artigo:
@@ -232,26 +244,12 @@ void lanca(EscalaoIva &e, Lancamento codigo, int i, const Lanco &l) {
         e.IvaTipo[kPrimeiroServico] -= l.iva;
         e.DescontoTipo[kPrimeiroServico] += l.liquido;
         break;
-    case Lancamento::Portes:
-        e.IvaPortes += l.iva;
-        e.LiquidoPortes += l.liquido;
+    default: {
+        const Destino &d = kDestinos[static_cast<std::size_t>(codigo) - static_cast<std::size_t>(Lancamento::Portes)];
+        e.*d.iva += l.iva;
+        e.*d.liquido += l.liquido;
         break;
-    case Lancamento::OutrosServ:
-        e.IvaOutrosServ += l.iva;
-        e.LiquidoOutrosServ += l.liquido;
-        break;
-    case Lancamento::Despesas:
-        e.LiquidoDespesasAdicionais += l.liquido;
-        e.IvaDespesasAdicionais += l.iva;
-        break;
-    case Lancamento::Diferencas:
-        e.LiquidoDiferencasCalculos += l.liquido;
-        e.IvaDiferencasCalculos += l.iva;
-        break;
-    case Lancamento::Adiantamento:
-        e.LiquidoAdiantamentos += l.liquido;
-        e.IvaAdiantamentos += l.iva;
-        break;
+    }
     }
 }
 
@@ -449,10 +447,9 @@ std::optional<double> incidencia_servicos(const Totais &t) {
     return soma_movimentos(t, kPrimeiroServico, kTiposArtigo);
 }
 
-ValoresDocumento valores_documento(const Totais &t) {
+void valores_documento(const Totais &t, SumlibValoresDocumento &v) {
     const bool inclui = t.RegIva == 1;  // prices include VAT: values are shown without it
     const double iva_merc_serv = soma(t.TotalIvaTipo);
-    ValoresDocumento v{};
     v.ValorMercServ = soma(t.MercServTipo) - t.TotalDescontos + t.TotalDF;
     if (inclui) v.ValorMercServ = v.ValorMercServ - iva_merc_serv;
     v.IvaMercServ = iva_merc_serv;
@@ -464,6 +461,7 @@ ValoresDocumento valores_documento(const Totais &t) {
     v.ValorDiferencasCalculos = inclui ? t.TotalDiferencasCalculos - t.TotalIvaDiferencasCalculos
                                        : t.TotalDiferencasCalculos;
     v.TotalIvaDiferencasCalculos = t.TotalIvaDiferencasCalculos;
+    for (double &r : v.Reservado) r = 0;
     v.TotalAPagar = t.TotalAPagar;
     v.ValorPortes = inclui ? t.TotalPortes - t.TotalIvaPortes : t.TotalPortes;
     v.ValorOutrosServ = inclui ? t.TotalOutrosServ - t.TotalIvaOutrosServ : t.TotalOutrosServ;
@@ -474,12 +472,11 @@ ValoresDocumento valores_documento(const Totais &t) {
     v.TotalDA = t.TotalDA;
     v.TotalDC = t.TotalDC;
     v.TotalDescontos = t.TotalDescontos;
-    return v;
 }
 
-ValoresLinha valores_ultima_linha(const Totais &t) {
+SumlibValoresUltimaLinha valores_ultima_linha(const Totais &t) {
     const bool inclui = t.RegIva == 1;
-    return ValoresLinha{
+    return SumlibValoresUltimaLinha{
         inclui ? t.LinhaMercServ - t.LinhaIva : t.LinhaMercServ,
         t.LinhaDA,
         t.LinhaDC,

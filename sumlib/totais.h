@@ -1,8 +1,9 @@
 /*
  * The totals engine: one totals record per sales document, its VAT brackets
  * (one per distinct rate), line insertion, the calculation and the values
- * read back.  Plain C++ values only; handles, engine Numbers and the host
- * application's records belong to the edges.
+ * read back.  Plain C++ values only, and the host application's two value
+ * records of the public header; handles and engine Numbers belong to the
+ * edges.
  */
 #ifndef SUMLIB_TOTAIS_H
 #define SUMLIB_TOTAIS_H
@@ -10,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+
+#include "sumlib.h"
 
 namespace sumlib {
 
@@ -196,40 +199,11 @@ std::optional<double> movimento_tipo_artigo1(const Totais &t, int32_t tipo);
 std::optional<double> incidencia_vendas(const Totais &t);
 std::optional<double> incidencia_servicos(const Totais &t);
 
-/* What the host application's document values record receives. */
-struct ValoresDocumento {
-    double ValorMercServ;
-    double IvaMercServ;
-    double TotalIvaPortes;
-    double TotalIvaOutrosServ;
-    double ValorDespesasAdicionais;
-    double TotalIVADespesasAdicionais;
-    double ValorDiferencasCalculos;
-    double TotalIvaDiferencasCalculos;
-    double TotalAPagar;
-    double ValorPortes;
-    double ValorOutrosServ;
-    double TotalDF;
-    double TotalAcertos;
-    double TotalAdiantamentos;
-    double TotalIVAAdiantamentos;
-    double TotalDA;
-    double TotalDC;
-    double TotalDescontos;
-};
-ValoresDocumento valores_documento(const Totais &t);
-
-/* What the host application's last-line values record receives. */
-struct ValoresLinha {
-    double ValorLinhaMercServ;
-    double LinhaDA;
-    double LinhaDC;
-    double LinhaDF;
-    double ValorLinhaPrecoLiquido;
-    double LinhaDespesasAdicionais;
-    double LinhaIva;
-};
-ValoresLinha valores_ultima_linha(const Totais &t);
+/* The host application's two value records, as its public header lays
+   them out: the document's (the first double is left as the caller put it)
+   and the last line's. */
+void valores_documento(const Totais &t, SumlibValoresDocumento &v);
+SumlibValoresUltimaLinha valores_ultima_linha(const Totais &t);
 
 }  // namespace sumlib
 

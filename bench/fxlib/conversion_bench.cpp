@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support.h"
-#include "frame/rounding.h"
 #include "fxlib.h"
 
 namespace {
@@ -23,15 +22,7 @@ volatile int16_t g_casas = kCasasMBase;
    Cambio to CambioMBase under the divide-then-multiply convention. */
 void set_up() { InicializaDivisas("EUR", 1.1, kCasasMBase, 1, "PTE", 210.0, 0, 0, 4, 2, "", 0); }
 
-void BM_Inline(benchmark::State &state) {
-    const double origem = g_cambio, destino = g_base;
-    const int16_t casas = g_casas;
-    // The conversion with its operands known: no settings, no call.
-    bench::over_amounts(state, [=](double v) {
-        if (origem == 0.0 || destino == 0.0) return 0.0;
-        return frame::arredonda_b(origem == destino ? v : v / origem * destino, casas);
-    });
-}
+void BM_Inline(benchmark::State &state) { bench::over_inline_conversion(state, g_cambio, g_base, g_casas); }
 
 /* The operands are read once, as the inline version's are; only the
    amount changes from call to call. */

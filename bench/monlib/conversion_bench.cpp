@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support.h"
-#include "frame/rounding.h"
 #include "monlib.h"
 
 namespace {
@@ -20,15 +19,7 @@ volatile int16_t g_casas = kCasasMBase;
 
 void set_up() { InicializaMoedas("EUR", 1, kCmbMBase, kCasasMBase, 2, "USD", 0, 200.482, 2, 2); }
 
-void BM_Inline(benchmark::State &state) {
-    const double destino = g_destino, cambio = g_cambio;
-    const int16_t casas = g_casas;
-    // The conversion with its operands known: no settings, no call.
-    bench::over_amounts(state, [=](double v) {
-        if (cambio == 0.0 || destino == 0.0) return 0.0;
-        return frame::arredonda_b(cambio == destino ? v : v / cambio * destino, casas);
-    });
-}
+void BM_Inline(benchmark::State &state) { bench::over_inline_conversion(state, g_cambio, g_destino, g_casas); }
 
 void BM_Plain(benchmark::State &state) {
     set_up();

@@ -67,18 +67,6 @@ TEST(Course, ExtraParametersAreIgnored) {
     EXPECT_EQ(r.number, 300.0);
 }
 
-TEST(Course, ParameterLookupCountsFromOne) {
-    unsigned char block[64] = {};
-    unsigned char e1[32] = {}, e2[32] = {};
-    const void *p2 = e2, *p1 = e1;
-    std::memcpy(e1 + frame::kElementNext, &p2, sizeof p2);
-    std::memcpy(block + frame::kBlockFirstElement, &p1, sizeof p1);
-    EXPECT_EQ(frame::parameter(block, 1), e1);
-    EXPECT_EQ(frame::parameter(block, 2), e2);
-    EXPECT_EQ(frame::parameter(block, 3), nullptr);
-    EXPECT_EQ(frame::parameter(block, 700), nullptr);
-}
-
 int32_t UFAPI text_result(void *block) {
     return frame::report<frame::String>(block, [](const char *t) {
         frame::TextBuffer<16> out;

@@ -4,10 +4,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fxlib/definicoes.h"
 #include "fxlib.h"
-#include "fxlib/report.h"
+#include "fxlib_report.h"
 
 namespace {
 
@@ -36,22 +37,15 @@ TEST_F(Definicoes, InicializaDivisasFillsTheWholeRecord) {
     fxlib::divisas.DivisaVisualizacao = 1;
     fxlib::divisas.MStkAlt = 1;
     EXPECT_EQ(InicializaDivisas("EUR", 1.5, 2, 1, "USD", 0.75, 3, 0, 4, 5, "extra", 7), 0);
-    EXPECT_STREQ(d().NomeMBase, "EUR");
-    EXPECT_EQ(d().CambioMBaseAct, 1.5);
-    EXPECT_EQ(d().CasasMBase, 2);
-    EXPECT_EQ(d().CasasMBase1, 1);
-    EXPECT_STREQ(d().NomeMAlt, "USD");
-    EXPECT_EQ(d().CambioMAltAct, 0.75);
-    EXPECT_EQ(d().CasasMAlt, 3);
-    EXPECT_EQ(d().CasasMAlt1, 0);
-    EXPECT_EQ(d().CasasPrecUnitMBase, 4);
-    EXPECT_EQ(d().CasasPrecUnitMAlt, 5);
-    EXPECT_STREQ(d().TextoExtra, "extra");
-    EXPECT_EQ(d().CambioMultiplica, 7);
-    EXPECT_EQ(d().CambioHistorico, 1);
-    EXPECT_EQ(d().DivisaVisualizacao, 0);
-    EXPECT_EQ(d().MStkAlt, 0);
-    EXPECT_EQ(d().CasasOutras, 4);
+    const fxlib::Divisas &v = d();
+    EXPECT_EQ((std::vector<std::string>{v.NomeMBase, v.NomeMAlt, v.TextoExtra}),
+              (std::vector<std::string>{"EUR", "USD", "extra"}));
+    EXPECT_EQ((std::vector<double>{v.CambioMBaseAct, v.CambioMAltAct}), (std::vector<double>{1.5, 0.75}));
+    // Base and alternative decimals of kinds 0, 1, 2; other kinds; the switches.
+    EXPECT_EQ((std::vector<int>{v.CasasMBase, v.CasasMBase1, v.CasasPrecUnitMBase, v.CasasMAlt, v.CasasMAlt1,
+                                v.CasasPrecUnitMAlt, v.CasasOutras, v.CambioMultiplica, v.CambioHistorico,
+                                v.DivisaVisualizacao, v.MStkAlt}),
+              (std::vector<int>{2, 1, 4, 3, 0, 5, 4, 7, 1, 0, 0}));
 }
 
 TEST_F(Definicoes, IntegerArgumentsKeepTheirLowSixteenBits) {
@@ -130,11 +124,12 @@ TEST_F(Definicoes, HistoricRateSwitch) {
 
 TEST_F(Definicoes, UnitPriceDecimals) {
     inicializa();
-    EXPECT_EQ(CasasDecimaisPrecUnitMBase(), 4);
-    EXPECT_EQ(CasasDecimaisPrecUnitMAlt(), 5);
-    EXPECT_EQ(CasasDecimaisPrecUnitMTrab(), 4);
+    const auto base_alt_trab = [] {
+        return std::vector<int>{CasasDecimaisPrecUnitMBase(), CasasDecimaisPrecUnitMAlt(), CasasDecimaisPrecUnitMTrab()};
+    };
+    EXPECT_EQ(base_alt_trab(), (std::vector<int>{4, 5, 4}));
     SetDivisaVisualizacao(1);
-    EXPECT_EQ(CasasDecimaisPrecUnitMTrab(), 5);
+    EXPECT_EQ(base_alt_trab(), (std::vector<int>{4, 5, 5}));
 }
 
 TEST_F(Definicoes, ConversionsTakeTheLowSixteenBitsOfTheirDecimals) {

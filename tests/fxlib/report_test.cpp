@@ -14,7 +14,7 @@
 #include "fxlib/conversoes.h"
 #include "fxlib/definicoes.h"
 #include "fxlib.h"
-#include "fxlib/report.h"
+#include "fxlib_report.h"
 #include "tests/support/engine.h"
 #include "tests/support/files.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "monlib.h"
-#include "monlib/report.h"
+#include "monlib_report.h"
 #include "monlib/definicoes.h"
 
 namespace {

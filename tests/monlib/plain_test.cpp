@@ -13,7 +13,7 @@
 #include "frame/frame.h"
 #include "monlib/conversoes.h"
 #include "monlib.h"
-#include "monlib/report.h"
+#include "monlib_report.h"
 
 namespace {
 

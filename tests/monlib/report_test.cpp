@@ -11,7 +11,7 @@
 
 #include "frame/frame.h"
 #include "monlib.h"
-#include "monlib/report.h"
+#include "monlib_report.h"
 #include "monlib/definicoes.h"
 #include "tests/support/engine.h"
 #include "tests/support/files.h"

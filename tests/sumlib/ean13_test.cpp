@@ -8,10 +8,7 @@
 #include "sumlib/ean13.h"
 #include "tests/support/engine.h"
 #include "tests/support/exports.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "tests/support/heap.h"
 
 namespace {
 
@@ -131,16 +128,13 @@ TEST(EanLeft, OutsideItsRangesReturns33) {
     for (const auto &c : cases) EXPECT_EQ(sumlib::ean_left(c.d, c.pos), 33) << c.d << " " << c.pos;
 }
 
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
 TEST(Ean13, NoHeapAllocationPerCall) {
+    if (!heap::kMeasurable) GTEST_SKIP() << "the C library cannot tell its heap in use";
     char out[sumlib::kEan13Buffer];
-    const auto before = mallinfo2();
+    const std::size_t before = heap::in_use();
     for (const Case &c : kTable)
         for (int i = 0; i < 100; ++i) sumlib::ean13(c.codigo, out);
-    const auto after = mallinfo2();
-    EXPECT_EQ(before.uordblks, after.uordblks);
-    EXPECT_EQ(before.hblkhd, after.hblkhd);
+    EXPECT_EQ(heap::in_use(), before);
 }
-#endif
 
 }  // namespace

@@ -12,10 +12,7 @@
 #include "sumlib/extenso.h"
 #include "tests/support/engine.h"
 #include "tests/support/exports.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "tests/support/heap.h"
 
 namespace {
 
@@ -387,21 +384,18 @@ TEST(Proxies, EachThreadKeepsItsOwnText) {
     EXPECT_EQ(wrong[1], 0);
 }
 
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
 TEST(Extenso, NoHeapAllocationPerCall) {
+    if (!heap::kMeasurable) GTEST_SKIP() << "the C library cannot tell its heap in use";
     char out[sumlib::kExtensoBuffer];
     char numero[sumlib::kNumeroTextoBuffer];
     sumlib::para_extenso(1234567.89, "escudos", "centavos", out);  // first use of the rounding table
-    const auto before = mallinfo2();
+    const std::size_t before = heap::in_use();
     for (int i = 1; i < 2000; ++i) {
         sumlib::para_extenso(i * 1234567.891, "escudos", "centavos", out);
         sumlib::extenso(i * 0.37, "escudos", "centavos", out);
         sumlib::para_texto(i * 3.5, numero);
     }
-    const auto after = mallinfo2();
-    EXPECT_EQ(before.uordblks, after.uordblks);
-    EXPECT_EQ(before.hblkhd, after.hblkhd);
+    EXPECT_EQ(heap::in_use(), before);
 }
-#endif
 
 }  // namespace

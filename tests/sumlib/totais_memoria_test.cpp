@@ -11,7 +11,7 @@
 #include "frame/memory.h"
 #include "sumlib.h"
 #include "sumlib/registos.h"
-#include "sumlib/report.h"
+#include "sumlib_report.h"
 #include "tests/sumlib/totais_documentos.h"
 #include "tests/support/engine.h"
 

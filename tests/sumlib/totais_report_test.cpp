@@ -1,7 +1,7 @@
-/* The totals report functions: table rows 1 to 45, the course of each
-   function (error 6 and nothing touched for a missing parameter), the
-   engine Number of a handle, numbered insertion, and one invoice through
-   report functions, proxies and plain exports giving the same bits. */
+/* The totals report functions: the course of each function (error 6 and
+   nothing touched for a missing parameter), the engine Number of a handle,
+   numbered insertion, and one invoice through report functions, proxies
+   and plain exports giving the same bits. */
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -25,121 +25,8 @@ using testengine::Library;
 using testengine::N;
 using testengine::V;
 
-struct LinhaTabela {
-    const char *nome, *definicao, *modelo, *exemplo;
-    bool exportada;
-};
-
-const LinhaTabela kTabela[] = {
-    {"CRWAlocaTotais", "Number CRWAlocaTotais ( )", "CRWAlocaTotais()!", "\tCRWAlocaTotais ()", true},
-    {"CRWInicializaTotais", "Number CRWInicializaTotais ( Number, Number, Number, Number, Number, Number, Number )",
-     "CRWInicializaTotais( !, , , , , , )",
-     "\tCRWInicializaTotais ( Apontador, DC, DF, RegIva, TipoDesc, ArredValores, ArredIva )", true},
-    {"CRWLibertaTotais", "Number CRWLibertaTotais ( Number )", "CRWLibertaTotais( ! )",
-     "\tCRWLibertaTotais ( Apontador )", true},
-    {"CRWInsereLinha",
-     "Number CRWInsereLinha ( Number, Number, Number, Number, Number, Number, Number, Number, Number )",
-     "CRWInsereLinha( !, , , , , , , )",
-     "\tCRWInsereLinha ( Apontador, TipoLinha, Iva, PrUnit, DescArt1, DescArt2, DescArt3, Qnt )", true},
-    {"CRWInsereLinhaDoc",
-     "Number CRWInsereLinhaDoc ( Number, Number, Number, Number, Number, Number, Number, Number, Number, Number )",
-     "CRWInsereLinhaDoc( !, , , , , , , , )",
-     "\tCRWInsereLinhaDoc ( Apontador, TipoLinha, Iva, PrUnit, DescArt1, DescArt2, DescArt3, Qnt, NumLinha )", false},
-    {"CRWCalculaTotais", "Number CRWCalculaTotais ( Number )", "CRWCalculaTotais( ! )",
-     "\tCRWCalculaTotais ( Apontador )", true},
-    {"CRWTotalMercServ", "Number CRWTotalMercServ   ( Number )", "CRWTotalMercServ( ! )",
-     "\tCRWTotalMercServ   ( Apontador )", true},
-    {"CRWTotalDescontos", "Number CRWTotalDescontos  ( Number )", "CRWTotalDescontos( ! )",
-     "\tCRWTotalDescontos  ( Apontador )", true},
-    {"CRWTotalPortes", "Number CRWTotalPortes     ( Number )", "CRWTotalPortes( ! )",
-     "\tCRWTotalPortes     ( Apontador )", true},
-    {"CRWTotalOutrosServ", "Number CRWTotalOutrosServ ( Number )", "CRWTotalOutrosServ( ! )",
-     "\tCRWTotalOutrosServ ( Apontador )", true},
-    {"CRWTotalIva", "Number CRWTotalIva        ( Number )", "CRWTotalIva( ! )", "\tCRWTotalIva        ( Apontador )",
-     true},
-    {"CRWTotalAcertos", "Number CRWTotalAcertos    ( Number )", "CRWTotalAcertos( ! )",
-     "\tCRWTotalAcertos    ( Apontador )", true},
-    {"CRWTotalDA", "Number CRWTotalDA         ( Number )", "CRWTotalDA( ! )", "\tCRWTotalDA         ( Apontador )",
-     true},
-    {"CRWTotalDC", "Number CRWTotalDC         ( Number )", "CRWTotalDC( ! )", "\tCRWTotalDC         ( Apontador )",
-     true},
-    {"CRWTotalDF", "Number CRWTotalDF         ( Number )", "CRWTotalDF( ! )", "\tCRWTotalDF         ( Apontador )",
-     true},
-    {"CRWTaxa1", "Number CRWTaxa1           ( Number )", "CRWTaxa1( ! )", "\tCRWTaxa1           ( Apontador )", true},
-    {"CRWTaxa2", "Number CRWTaxa2           ( Number )", "CRWTaxa2( ! )", "\tCRWTaxa2           ( Apontador )", true},
-    {"CRWTaxa3", "Number CRWTaxa3           ( Number )", "CRWTaxa3( ! )", "\tCRWTaxa3           ( Apontador )", true},
-    {"CRWTaxa4", "Number CRWTaxa4           ( Number )", "CRWTaxa4( ! )", "\tCRWTaxa4           ( Apontador )", true},
-    {"CRWIncidencia1", "Number CRWIncidencia1     ( Number )", "CRWIncidencia1( ! )",
-     "\tCRWIncidencia1     ( Apontador )", true},
-    {"CRWIncidencia2", "Number CRWIncidencia2     ( Number )", "CRWIncidencia2( ! )",
-     "\tCRWIncidencia2     ( Apontador )", true},
-    {"CRWIncidencia3", "Number CRWIncidencia3     ( Number )", "CRWIncidencia3( ! )",
-     "\tCRWIncidencia3     ( Apontador )", true},
-    {"CRWIncidencia4", "Number CRWIncidencia4     ( Number )", "CRWIncidencia4( ! )",
-     "\tCRWIncidencia4     ( Apontador )", true},
-    {"CRWValorIva1", "Number CRWValorIva1       ( Number )", "CRWValorIva1( ! )", "\tCRWValorIva1       ( Apontador )",
-     true},
-    {"CRWValorIva2", "Number CRWValorIva2       ( Number )", "CRWValorIva2( ! )", "\tCRWValorIva2       ( Apontador )",
-     true},
-    {"CRWValorIva3", "Number CRWValorIva3       ( Number )", "CRWValorIva3( ! )", "\tCRWValorIva3       ( Apontador )",
-     true},
-    {"CRWValorIva4", "Number CRWValorIva4       ( Number )", "CRWValorIva4( ! )", "\tCRWValorIva4       ( Apontador )",
-     true},
-    {"CRWMovimentoTipoArtigo1", "Number CRWMovimentoTipoArtigo1  ( Number, Number )", "CRWMovimentoTipoArtigo1( !, )",
-     "\tCRWMovimentoTipoArtigo1  ( Apontador, TipoLinha )", true},
-    {"CRWTotalAPagar", "Number CRWTotalAPagar     ( Number )", "CRWTotalAPagar( ! )", "\tCRWTotalAPagar ( Apontador )",
-     true},
-    {"CRWTotalIvaMerc", "Number CRWTotalIvaMerc      ( Number )", "CRWTotalIvaMerc( ! )",
-     "\tCRWTotalIvaMerc ( Apontador )", true},
-    {"CRWTotalIvaServ", "Number CRWTotalIvaServ      ( Number )", "CRWTotalIvaServ( ! )",
-     "\tCRWTotalIvaServ ( Apontador )", true},
-    {"CRWTotalIvaPortes", "Number CRWTotalIvaPortes    ( Number )", "CRWTotalIvaPortes( ! )",
-     "\tCRWTotalIvaPortes ( Apontador )", true},
-    {"CRWTotalIvaOutrosServ", "Number CRWTotalIvaOutrosServ( Number )", "CRWTotalIvaOutrosServ( ! )",
-     "\tCRWTotalIvaOutrosServ ( Apontador )", true},
-    {"CRWTotalDespesasAdicionais", "Number CRWTotalDespesasAdicionais( Number )", "CRWTotalDespesasAdicionais( ! )",
-     "\tCRWTotalDespesasAdicionais ( Apontador )", true},
-    {"CRWTotalDiferencasCalculos", "Number CRWTotalDiferencasCalculos( Number )", "CRWTotalDiferencasCalculos( ! )",
-     "\tCRWTotalDiferencasCalculos ( Apontador )", true},
-    {"CRWTotalIvaDespesasAdicionais", "Number CRWTotalIvaDespesasAdicionais( Number )",
-     "CRWTotalIvaDespesasAdicionais( ! )", "\tCRWTotalIvaDespesasAdicionais ( Apontador )", true},
-    {"CRWTotalIvaDiferencasCalculos", "Number CRWTotalIvaDiferencasCalculos( Number )",
-     "CRWTotalIvaDiferencasCalculos( ! )", "\tCRWTotalIvaDiferencasCalculos ( Apontador )", true},
-    {"CRWTotalAdiantamentos", "Number CRWTotalAdiantamentos( Number )", "CRWTotalAdiantamentos( ! )",
-     "\tCRWTotalAdiantamentos ( Apontador )", false},
-    {"CRWTotalIvaAdiantamentos", "Number CRWTotalIvaAdiantamentos( Number )", "CRWTotalIvaAdiantamentos( ! )",
-     "\tCRWTotalIvaAdiantamentos ( Apontador )", false},
-    {"CRWPrecoLiquido", "Number CRWPrecoLiquido    ( Number )", "CRWPrecoLiquido( ! )",
-     "\tCRWPrecoLiquido ( Apontador )", true},
-    {"CRWMercServ", "Number CRWMercServ        ( Number )", "CRWMercServ( ! )", "\tCRWMercServ ( Apontador )", true},
-    {"CRWDA", "Number CRWDA              ( Number )", "CRWDA( ! )", "\tCRWDA ( Apontador )", true},
-    {"CRWDC", "Number CRWDC              ( Number )", "CRWDC( ! )", "\tCRWDC ( Apontador )", true},
-    {"CRWDF", "Number CRWDF              ( Number )", "CRWDF( ! )", "\tCRWDF ( Apontador )", true},
-    {"CRWIVA", "Number CRWIVA              ( Number )", "CRWIVA( ! )", "\tCRWIVA ( Apontador )", true},
-};
-
-/* ---- rows ---- */
-
-TEST(TotaisRelatorio, RowsOneToFortyFiveInOrderWithTheirTextsByteForByte) {
-    Library lib(SUMLIB_PATH);
-    const std::vector<testengine::Row> rows = lib.rows();
-    ASSERT_GE(rows.size(), std::size(kTabela));
-    for (std::size_t i = 0; i < std::size(kTabela); ++i) {
-        const LinhaTabela &e = kTabela[i];
-        SCOPED_TRACE(e.nome);
-        EXPECT_EQ(rows[i].name, e.nome) << "row " << i + 1;
-        const testengine::Row r = lib.row(e.nome);
-        EXPECT_EQ(r.definition, e.definicao);
-        EXPECT_EQ(r.templ, e.modelo);
-        EXPECT_EQ(r.example, e.exemplo);
-        EXPECT_FALSE(testengine::returns_string(r));
-        // Exported by name exactly where the table says so.
-        EXPECT_EQ(lib.symbol(e.nome) != nullptr, e.exportada);
-        if (e.exportada) {
-            EXPECT_EQ(reinterpret_cast<void *>(r.function), lib.symbol(e.nome));
-        }
-    }
-}
+/* The totals rows come first in the table. */
+constexpr std::size_t kLinhasTotais = 45;
 
 /* ---- the course of every function ---- */
 
@@ -163,7 +50,7 @@ std::vector<Arg> argumentos(const std::string &nome, int32_t h) {
 /* The rows of this library's own table, as linked into this test. */
 std::vector<testengine::Row> linhas_proprias() {
     std::vector<testengine::Row> out;
-    for (std::size_t i = 0; i < std::size(kTabela); ++i) {
+    for (std::size_t i = 0; i < kLinhasTotais; ++i) {
         const frame::Row &r = frame::kLibraryTables.rows[i];
         testengine::Row t;
         t.definition = r.definition;
@@ -213,8 +100,9 @@ TEST(TotaisRelatorio, WithoutARecordReadingFunctionsStoreMinusOneHundred) {
     Library lib(SUMLIB_PATH);
     const double liberto = frame::decode_integer(lib.call("CRWAlocaTotais", {}).number);
     lib.call("CRWLibertaTotais", {N(liberto * 100.0)});
-    for (const LinhaTabela &e : kTabela) {
-        const std::string nome = e.nome;
+    const std::vector<testengine::Row> rows = lib.rows();
+    for (std::size_t i = 0; i < kLinhasTotais; ++i) {
+        const std::string nome = rows[i].name;
         const int n = static_cast<int>(lib.row(nome).parameters.size());
         const bool le = nome.find("Totais") == std::string::npos && nome.find("InsereLinha") == std::string::npos &&
                         nome != "CRWTotalIvaMerc" && nome != "CRWTotalIvaServ";

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/frame.h"
-#include "sumlib/report.h"
+#include "sumlib_report.h"
 #include "sumlib/registos.h"
 #include "sumlib/totais.h"
 #include "sumlib.h"

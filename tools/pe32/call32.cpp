@@ -280,14 +280,7 @@ bool call32(void *fn, const void *args, uint32_t arg_bytes, const Env32 &env,
   const Frame &f = g_frame;
   out.eax = f.eax;
   out.edx = f.edx;
-  out.ebx_after = f.ebx;
-  out.esi_after = f.esi;
-  out.edi_after = f.edi;
-  out.ebp_after = f.ebp;
-  out.ebx_kept = f.ebx == kCanaryEbx;
-  out.esi_kept = f.esi == kCanaryEsi;
-  out.edi_kept = f.edi == kCanaryEdi;
-  out.ebp_kept = f.ebp == kCanaryEbp;
+  out.saved_after = {f.ebx, f.esi, f.edi, f.ebp};
   out.eflags_after = f.eflags;
   out.df_clear = (f.eflags & 0x400) == 0;
   out.popped_bytes = static_cast<int32_t>(f.esp - f.call_esp);
@@ -330,15 +323,14 @@ std::vector<std::string> call_faults(const Result32 &r, const Env32 &env, uint32
     faults.push_back(buf);
   }
   const struct {
-    bool kept;
     const char *name;
     uint32_t value, canary;
-  } regs[] = {{r.ebx_kept, "ebx", r.ebx_after, kCanaryEbx},
-              {r.esi_kept, "esi", r.esi_after, kCanaryEsi},
-              {r.edi_kept, "edi", r.edi_after, kCanaryEdi},
-              {r.ebp_kept, "ebp", r.ebp_after, kCanaryEbp}};
+  } regs[] = {{"ebx", r.saved_after.ebx, kCanaryEbx},
+              {"esi", r.saved_after.esi, kCanaryEsi},
+              {"edi", r.saved_after.edi, kCanaryEdi},
+              {"ebp", r.saved_after.ebp, kCanaryEbp}};
   for (const auto &reg : regs)
-    if (!reg.kept) {
+    if (reg.value != reg.canary) {
       std::snprintf(buf, sizeof buf, "%s not preserved: 0x%08x instead of 0x%08x", reg.name, reg.value, reg.canary);
       faults.push_back(buf);
     }

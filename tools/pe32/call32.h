@@ -49,8 +49,9 @@ struct Result32 {
   // trapped inside the callee (qemu does not).
   bool sse_unmasked_flag = false;
   int32_t popped_bytes = 0;  // ESP after minus ESP at the call instruction
-  uint32_t ebx_after = 0, esi_after = 0, edi_after = 0, ebp_after = 0;
-  bool ebx_kept = false, esi_kept = false, edi_kept = false, ebp_kept = false;
+  struct {
+    uint32_t ebx = 0, esi = 0, edi = 0, ebp = 0;
+  } saved_after;  // the registers the callee must preserve
   bool df_clear = false;
   uint32_t eflags_after = 0;
   // A signal ended the call: which, where, and the faulting data address.

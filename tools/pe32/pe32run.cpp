@@ -140,22 +140,15 @@ bool add_argument(const std::string &token, ArgPack &args, std::vector<std::stri
     const char kind = token[0];
     const std::string v = token.substr(2);
     switch (kind) {
-      case 'i': case 'u': case 'p':
-        if (!parse_number(kind == 'p' && v.rfind("0x", 0) != 0 ? "0x" + v : v, false, d, n)) return false;
-        args.u32(static_cast<uint32_t>(n));
+      case 'i': case 'u': case 'p': case 'q': case 'd': case 'f': {
+        const bool real = kind == 'd' || kind == 'f';
+        if (!parse_number(kind == 'p' && v.rfind("0x", 0) != 0 ? "0x" + v : v, real, d, n)) return false;
+        if (kind == 'q') args.u64(static_cast<uint64_t>(n));
+        else if (kind == 'd') args.f64(d);
+        else if (kind == 'f') args.f32(static_cast<float>(d));
+        else args.u32(static_cast<uint32_t>(n));
         return true;
-      case 'q':
-        if (!parse_number(v, false, d, n)) return false;
-        args.u64(static_cast<uint64_t>(n));
-        return true;
-      case 'd':
-        if (!parse_number(v, true, d, n)) return false;
-        args.f64(d);
-        return true;
-      case 'f':
-        if (!parse_number(v, true, d, n)) return false;
-        args.f32(static_cast<float>(d));
-        return true;
+      }
       case 's':
         strings.push_back(v);
         args.ptr(nullptr);  // patched once the strings stop moving
