@@ -82,10 +82,71 @@ endfunction()
 
 # The export list as C++ rows, for every test that needs it:
 #   {"name", ordinal, bytes, "function", "ELF name"},
+# and its plain and proxy exports as <name>_functions.inc.
 function(uf_write_export_rows name prefix)
   set(rows "/* Made from ${name}/exports.txt at configure time. */\n")
   foreach(n o b s e IN ZIP_LISTS ${prefix}_NAMES ${prefix}_ORDINALS ${prefix}_BYTES ${prefix}_SYMBOLS ${prefix}_ELF)
     string(APPEND rows "{\"${n}\", ${o}, ${b}, \"${s}\", \"${e}\"},\n")
   endforeach()
   uf_write_if_changed(${UF_GENERATED_DIR}/${name}_exports.inc "${rows}")
+  # The plain and proxy exports alone, for the tools that call each by the
+  # type its public header declares (tools/calls):
+  #   UF_EXPORT(function, "ELF name", "name")
+  set(functions "/* Made from ${name}/exports.txt at configure time. */\n")
+  foreach(n s e IN ZIP_LISTS ${prefix}_NAMES ${prefix}_SYMBOLS ${prefix}_ELF)
+    if(NOT n MATCHES "^(CRW|UF[A-Z])")
+      string(APPEND functions "UF_EXPORT(${s}, \"${e}\", \"${n}\")\n")
+    endif()
+  endforeach()
+  uf_write_if_changed(${UF_GENERATED_DIR}/${name}_functions.inc "${functions}")
+endfunction()
+
+# uf_add_library_variant(<target> LIBRARY <library> DEFINITION <definition> SOURCES <file>...)
+#
+# A test-only copy of a library: its objects, but for the given source
+# files, which are compiled again with one more definition (a
+# UF_TEST_VARIANT_... block, which the libraries never compile).  The copy
+# keeps the library's file name in a folder of its own,
+# <binary dir>/variants/<target>, as another build of the same library
+# would be; the comparison's tests put it against the real one.
+function(uf_add_library_variant target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LIBRARY;DEFINITION" "SOURCES")
+  set(lib ${arg_LIBRARY})
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/variants/${target})
+
+  # The changed sources, compiled as the library's own objects are.
+  add_library(${target}_objects OBJECT ${arg_SOURCES})
+  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES
+                   POSITION_INDEPENDENT_CODE CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
+    get_target_property(value ${lib}_objects ${property})
+    if(value)
+      set_property(TARGET ${target}_objects PROPERTY ${property} "${value}")
+    endif()
+  endforeach()
+  target_compile_definitions(${target}_objects PRIVATE ${arg_DEFINITION})
+
+  # Every other object as the library has it.
+  set(changed)
+  foreach(source IN LISTS arg_SOURCES)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    string(REPLACE "." "\\." relative "${relative}")
+    list(APPEND changed "/${relative}\\.o(bj)?$")
+  endforeach()
+  list(JOIN changed "|" changed)
+  add_library(${target} SHARED
+    $<FILTER:$<TARGET_OBJECTS:${lib}_objects>,EXCLUDE,${changed}> $<TARGET_OBJECTS:${target}_objects>)
+
+  # Linked as the library is: its options, its other sources (.def, .rc).
+  foreach(property LINK_OPTIONS LINK_LIBRARIES LINK_DEPENDS PREFIX IMPORT_PREFIX)
+    get_target_property(value ${lib} ${property})
+    if(value)
+      set_property(TARGET ${target} PROPERTY ${property} "${value}")
+    endif()
+  endforeach()
+  get_target_property(sources ${lib} SOURCES)
+  list(FILTER sources EXCLUDE REGEX "TARGET_OBJECTS")
+  target_sources(${target} PRIVATE ${sources})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${lib} LINKER_LANGUAGE CXX
+    LIBRARY_OUTPUT_DIRECTORY ${dir} RUNTIME_OUTPUT_DIRECTORY ${dir} ARCHIVE_OUTPUT_DIRECTORY ${dir})
 endfunction()

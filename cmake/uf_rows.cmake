@@ -6,13 +6,15 @@
 #                         frame/tables.cpp;
 #     <library>_report.h  the report functions that only the table reaches
 #                         (those the export list does not name), declared
-#                         in the library's namespace.
+#                         in the library's namespace;
+#     <library>_definitions.inc  the definition strings alone.
 #   A row is "definition | template | example"; its report function is the
 #   one the definition names, exported by name when the list has it.
 function(uf_write_rows name rows_file prefix)
   file(STRINGS ${rows_file} lines)
   set(rows "")
   set(hidden "")
+  set(definitions "")
   set(n 0)
   foreach(line IN LISTS lines)
     if(line STREQUAL "" OR line MATCHES "^#")
@@ -40,6 +42,7 @@ function(uf_write_rows name rows_file prefix)
       string(APPEND hidden "int32_t UFAPI ${function}(void *block);\n")
     endif()
     string(APPEND rows "    {\"${definition}\", \"${template}\", \"\\t${example}\", ${reference}, ${exported}},\n")
+    string(APPEND definitions "    \"${definition}\",\n")
     math(EXPR n "${n} + 1")
   endforeach()
   if(n EQUAL 0)
@@ -58,4 +61,8 @@ function(uf_write_rows name rows_file prefix)
     "#include \"${name}.h\"\n#include \"${name}_report.h\"\n\n"
     "namespace {\nconstexpr frame::Row kRows[] = {\n${rows}};\n}  // namespace\n")
   uf_write_if_changed(${UF_GENERATED_DIR}/${name}_rows.inc "${table}")
+  # The definitions alone, for the tools that call every row from its
+  # parameters (tools/calls): a new row needs nothing there.
+  uf_write_if_changed(${UF_GENERATED_DIR}/${name}_definitions.inc
+    "/* Made from ${name}/rows.txt at configure time. */\n${definitions}")
 endfunction()

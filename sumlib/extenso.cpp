@@ -200,6 +200,16 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
         ultima_virgula[1] = 'e';
         ++p;
     }
+#if defined(UF_TEST_VARIANT_SEM_VIRGULA)
+    // A test-only build (never the libraries): the words without their
+    // commas, a difference for the comparison's tests to find.
+    for (char *q = out; q + 1 < p; ++q) {
+        if (q[0] == ',' && q[1] == ' ') {
+            std::memmove(q, q + 1, static_cast<std::size_t>(p - q - 1));
+            --p;
+        }
+    }
+#endif
     *p = '\0';
     const std::size_t n = static_cast<std::size_t>(p - out);
     out[0] = static_cast<char>(maiuscula(static_cast<unsigned char>(out[0])));
@@ -222,6 +232,14 @@ uint32_t para_inteiro(double v) {
 }
 
 std::size_t para_texto(double v, char *out) {
+#if defined(UF_TEST_VARIANT_FALHA_666600)
+    // A test-only build (never the libraries): a write through a null
+    // pointer for the Number 666600, a crash for the comparison's tests.
+    if (v == 6666.0) {
+        volatile char *volatile nowhere = nullptr;
+        *nowhere = 0;
+    }
+#endif
     const auto fim = std::to_chars(out, out + kNumeroTextoBuffer - 1, para_inteiro(v)).ptr;
     *fim = '\0';
     return static_cast<std::size_t>(fim - out);

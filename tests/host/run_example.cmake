@@ -9,6 +9,12 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "ufhost failed (${rc}):\n${errors}\n${actual}")
 endif()
+# Wine says so when it makes or updates its prefix on a first run: not the
+# host's words.
+if(EMULATOR)
+  string(REGEX REPLACE "(^|\n)wine: [^\n]*" "" errors "${errors}")
+  string(STRIP "${errors}" errors)
+endif()
 if(errors)
   message(FATAL_ERROR "ufhost wrote to standard error:\n${errors}")
 endif()

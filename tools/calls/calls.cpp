@@ -293,27 +293,50 @@ Result call_on(const Catalogue &c, const Step &step, Side &side, const std::vect
 
 }  // namespace
 
+namespace {
+
+/* One step on one side; a handle's value stays on that side, only whether
+   there is one is compared. */
+Result step_on(const Catalogue &c, const Step &step, Side &side, std::vector<int32_t> &handles, std::size_t i) {
+    Result r = call_on(c, step, side, handles);
+    if (step.handle) r.what = r.handle != 0 ? "a handle" : "no handle (" + r.what + ")";
+    handles[i] = r.handle;
+    return r;
+}
+
+}  // namespace
+
+bool compare(const Step &step, const Result &l, const Result &r, Tally &tally,
+             const std::function<void(const Difference &)> &report) {
+    ++tally.calls;
+    tally.called.insert(step.name);
+    Tally::Count &count = tally.by_name[step.name];
+    ++count.calls;
+    const bool differ = l.comparable && r.comparable && l.what != r.what;
+    if (!differ && l.fault.empty() && r.fault.empty()) return true;
+    ++tally.differences;
+    ++count.differences;
+    report({describe(step), l.fault.empty() ? l.what : l.what + " [" + l.fault + "]",
+            r.fault.empty() ? r.what : r.what + " [" + r.fault + "]"});
+    return false;
+}
+
 void run(const Catalogue &c, const Script &s, Side &left, Side &right, Tally &tally,
          const std::function<void(const Difference &)> &report) {
     std::vector<int32_t> hl(s.size(), 0), hr(s.size(), 0);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const Step &step = s[i];
-        Result l = call_on(c, step, left, hl);
-        Result r = call_on(c, step, right, hr);
-        if (step.handle) {
-            l.what = l.handle != 0 ? "a handle" : "no handle (" + l.what + ")";
-            r.what = r.handle != 0 ? "a handle" : "no handle (" + r.what + ")";
-        }
-        hl[i] = l.handle;
-        hr[i] = r.handle;
-        ++tally.calls;
-        tally.called.insert(step.name);
-        const bool differ = l.comparable && r.comparable && l.what != r.what;
-        if (differ || !l.fault.empty() || !r.fault.empty()) {
-            ++tally.differences;
-            report({describe(step), l.fault.empty() ? l.what : l.what + " [" + l.fault + "]",
-                    r.fault.empty() ? r.what : r.what + " [" + r.fault + "]"});
-        }
+        const Result l = step_on(c, s[i], left, hl, i);
+        const Result r = step_on(c, s[i], right, hr, i);
+        compare(s[i], l, r, tally, report);
+    }
+}
+
+void play(const Catalogue &c, const Script &s, Side &side, const std::function<void(std::size_t)> &before,
+          const std::function<void(std::size_t, const Result &)> &after) {
+    std::vector<int32_t> handles(s.size(), 0);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        before(i);
+        after(i, step_on(c, s[i], side, handles, i));
     }
 }
 

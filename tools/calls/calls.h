@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -159,8 +160,15 @@ struct Entry {
 struct Catalogue {
     const char *library;
     std::vector<Entry> entries;
-    /* Writes one script into out from the random source. */
+    /* Writes one script into out from the random source.  A cautious script
+       leaves out the inputs on which the old libraries are known to
+       misbehave. */
     void (*script)(uint64_t &random, bool cautious, Script &out);
+    /* What the scripts put, in a few words, and the kinds of input a
+       cautious script leaves out, one line each: for the reports of a
+       comparison. */
+    const char *scripts_text = "";
+    std::vector<const char *> left_out = {};
     const Entry *find(const std::string &name) const;
 };
 
@@ -212,9 +220,14 @@ struct Difference {
 };
 
 struct Tally {
+    struct Count {
+        long calls = 0;
+        long differences = 0;
+    };
     long calls = 0;
     long differences = 0;
     std::set<std::string> called;  // every export and table row called at least once
+    std::map<std::string, Count> by_name;  // calls and differences of each export and table row
 };
 
 /* The exports of the catalogue and the rows of the table that no call of
@@ -225,6 +238,17 @@ std::vector<std::string> not_called(const Catalogue &c, const std::vector<ufengi
    report function, and so does each fault of either side. */
 void run(const Catalogue &c, const Script &s, Side &left, Side &right, Tally &tally,
          const std::function<void(const Difference &)> &report);
+
+/* run() split in two, for sides that live in processes of their own.
+   play() runs a script on one side: `before` hears of each step just before
+   it is called (so a crash that follows is known to be that step's), `after`
+   gets its result as run() compares it.  compare() weighs one step's two
+   results as run() does: it counts the call, reports a difference or a
+   fault, and tells whether the two agreed. */
+void play(const Catalogue &c, const Script &s, Side &side, const std::function<void(std::size_t)> &before,
+          const std::function<void(std::size_t, const Result &)> &after);
+bool compare(const Step &step, const Result &left, const Result &right, Tally &tally,
+             const std::function<void(const Difference &)> &report);
 
 /* The text of one call, for reports. */
 std::string describe(const Step &step);

@@ -3,7 +3,7 @@
  * names and codes, mostly ordinary, sometimes at the edges of their types.
  * A cautious draw leaves out what the old libraries are known to get wrong
  * (names longer than their fields, codes that are not digits, integers and
- * decimals beyond the ranges a report can pass).
+ * decimals beyond the ranges a report can pass, null pointers).
  */
 #ifndef CALLS_INPUTS_H
 #define CALLS_INPUTS_H
@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tools/calls/calls.h"
 
@@ -65,29 +67,63 @@ public:
     }
     /* A number of decimals, or a decimals kind. */
     int32_t decimals() {
-        static constexpr int32_t kEdges[] = {-2, -1, 23, -23, 210, 308, -308, 65538, 65536 + 23, 32767};
+        static constexpr int32_t kEdges[] = {-2, -1, 23, -23, 210, 308, -308, 65538, 65536 + 23};
         static constexpr int32_t kWild[] = {309, -309, 400, -400, 32767, -32768, INT32_MAX, INT32_MIN};
         const uint32_t k = below(100);
         if (k < 80) return static_cast<int32_t>(below(7));
         if (k < 95 || cautious_) return pick(kEdges);
         return pick(kWild);
     }
+    /* A report function's integer parameter, which the engine hands over as
+       a Number: a number of decimals, or now and then, when not cautious, a
+       value beyond the 32-bit range. */
+    double report_integer() {
+        static constexpr double kBeyond[] = {2147483648.0, -2147483649.0, 4294967296.0, 4294967298.0,
+                                             1e10,         -1e15,         1e300};
+        if (!cautious_ && chance(5)) return pick(kBeyond);
+        return decimals();
+    }
     /* A flag: 0, 1, or another value whose low 16 bits count. */
     int32_t flag() {
         static constexpr int32_t kFlags[] = {0, 1, 0, 1, 5, -1, 65536, 65537};
         return pick(kFlags);
     }
-    /* A currency name or caption text that fits a field of max characters
-       when cautious. */
+    /* A currency name or caption text for a field of max characters: one
+       that fits when cautious, now and then a longer one when not. */
     std::string name(std::size_t max) {
+        std::string n = short_name(max);
+        if (!cautious_ && chance(10)) n = std::string(max + 1 + below(40), static_cast<char>('A' + below(26)));
+        return n;
+    }
+    /* One that always fits: what a caller's buffer holds before a call that
+       appends to it, which no library could keep inside the buffer. */
+    std::string short_name(std::size_t max) {
         static constexpr const char *kNames[] = {
             "EUR", "USD", "euros", "d\xF3lares", "escudos", "c\xEAntimos", "centavos", "Valores em", "",
             "libras esterlinas", "Total, em moeda",
         };
         std::string n = pick(kNames);
-        if (!cautious_ && chance(10)) n = std::string(max + 1 + below(40), static_cast<char>('A' + below(26)));
         if (n.size() > max) n.resize(max);
         return n;
+    }
+    /* A caller's buffer of size bytes for a name, holding one of max
+       characters that a call may append to; now and then, when not
+       cautious, a null pointer. */
+    Value name_buffer(std::size_t size, std::size_t max) {
+        if (chance(5) && !cautious_) return Null(In::OutText);
+        return Buffer(size, short_name(max));
+    }
+    /* A text argument: the text, or now and then, when not cautious, a null
+       pointer. */
+    Value text_or_null(std::string text) {
+        if (!cautious_ && chance(4)) return Null(In::Text);
+        return T(std::move(text));
+    }
+    /* A caller's text buffer of that size, or now and then, when not
+       cautious, a null pointer. */
+    Value buffer_or_null(std::size_t size) {
+        if (!cautious_ && chance(3)) return Null(In::OutText);
+        return Buffer(size);
     }
     /* An article code for the EAN-13 text: 12 or 13 digits mostly. */
     std::string code() {
@@ -128,6 +164,58 @@ inline void entry_point_calls(Draw &d, Script &s) {
     r.text = registo;
     s.push_back(plain("UFErrorRecovery", {r, I(0)}));
 }
+
+/* A call of a table row made from its definition ("Number CRWx ( Number,
+   Boolean )"): the first Number an amount, or the step of a handle when
+   handle_step is one; a later Number a rate, but the last of three or more
+   a number of decimals; a Boolean a flag; a String a name.  How a row that
+   no script names yet is called. */
+inline Step any_row(Draw &d, std::string_view definition, int handle_step = -1) {
+    const std::size_t open = definition.find('('), name_end = definition.find_last_not_of(' ', open - 1) + 1;
+    const std::size_t name_start = definition.find_last_of(' ', name_end - 1) + 1;
+    std::vector<std::string_view> types;
+    for (std::size_t at = open + 1; at < definition.size();) {
+        const std::size_t end = definition.find_first_of(",)", at);
+        const std::size_t first = definition.find_first_not_of(' ', at);
+        if (first < end) types.push_back(definition.substr(first, definition.find_last_not_of(' ', end - 1) + 1 - first));
+        at = end + 1;
+    }
+    int numbers = 0, seen = 0;
+    for (std::string_view t : types) numbers += t == "Number";
+    std::vector<EngineArg> args;
+    for (std::string_view t : types) {
+        if (t == "Boolean") {
+            args.push_back(Bn(static_cast<int16_t>(d.flag())));
+        } else if (t == "String") {
+            args.push_back(Sn(d.name(40)));
+        } else if (seen++ == 0) {
+            args.push_back(handle_step >= 0 ? Hn(handle_step) : Vn(d.amount()));
+        } else {
+            args.push_back(Vn(seen == numbers && numbers > 2 ? d.report_integer() : d.rate()));
+        }
+    }
+    return report(std::string(definition.substr(name_start, name_end - name_start)), std::move(args));
+}
+
+/* A script of a currency library: now and then the entry points, nearly
+   always a set-up first (before it every rate is 0), then 20 to 79 calls. */
+template <typename SetUp, typename Call>
+void currency_script(uint64_t &random, bool cautious, Script &out, SetUp inicializa, Call uma_chamada) {
+    Draw d(random, cautious);
+    out.clear();
+    if (d.chance(5)) entry_point_calls(d, out);
+    if (d.chance(95)) inicializa(d, out);
+    for (uint32_t n = 20 + d.below(60), i = 0; i < n; ++i) uma_chamada(d, out);
+}
+
+/* What a cautious script of a currency library leaves out. */
+inline const std::vector<const char *> kCurrencyLeftOut = {
+    "currency names longer than their fields",
+    "numbers of decimals beyond +/-308, integers beyond the 32-bit range in report functions",
+    "amounts of random bit patterns (beyond the edge values, which are put)",
+    "null pointers for the caller's name buffers",
+    "error-table indexes other than 0",
+};
 
 }  // namespace calls
 

@@ -31,17 +31,8 @@ constexpr const char *kDecimais[] = {"CasasDecimaisPrecUnitMAlt", "CasasDecimais
                                      "CRUFLPROXY_CasasDecimaisPrecUnitMTrab"};
 constexpr const char *kNomes[] = {"CRUFLPROXY_NomeMoedaAlt", "CRUFLPROXY_NomeMoedaBase", "CRUFLPROXY_NomeMoedaTrb",
                                   "CRUFLPROXY_NomeMoedaTrbSimples"};
-/* Report functions by their parameters. */
-constexpr const char *kRelatorioDeValor[] = {"CRWConverteMBaseMTrb", "CRWConverteMTrbMBase",
-                                             "CRWConverteMAltMBase", "CRWConverteMBaseMAlt",
-                                             "CRWConverteIvaMBaseMTrb", "CRWConverteIvaMBaseMAlt",
-                                             "CRWConverteMBaseMTrbPrecUnit"};
-constexpr const char *kRelatorioDeOrigem[] = {"CRWConverteMOrigMTrb", "CRWConverteMOrigMBase",
-                                              "CRWConverteMOrigMAlt", "CRWConverteIvaMOrigMTrb"};
-constexpr const char *kRelatorioSemParametros[] = {
-    "CRWNomeMoedaTrb", "CRWNomeMoedaTrbSimples", "CRWNomeMoedaBase", "CRWNomeMoedaAlt",
-    "CRWCasasDecimaisMBase", "CRWCasasDecimaisMTrab", "CRWCasasDecimaisMAlt", "CRWCasasDecimaisPrecUnitMBase",
-    "CRWCasasDecimaisPrecUnitMTrab", "CRWCasasDecimaisPrecUnitMAlt",
+constexpr const char *kDefinicoes[] = {
+#include "monlib_definitions.inc"
 };
 
 void inicializa(Draw &d, Script &s) {
@@ -73,39 +64,22 @@ void uma_chamada(Draw &d, Script &s) {
         s.push_back(plain(d.pick(kOrigemEspecifica),
                           {D(v), D(d.rate()), I(d.flag()), D(d.rate()), I(d.flag()), I(d.decimals())}));
         break;
-    case 4: s.push_back(report(d.pick(kRelatorioDeValor), {Vn(v)})); break;
-    case 5: s.push_back(report(d.pick(kRelatorioDeOrigem), {Vn(v), Vn(d.rate()), Bn(static_cast<int16_t>(d.flag()))})); break;
+    case 4:
+    case 5:
     case 6:
-        s.push_back(report("CRWConverteMBaseMEsp", {Vn(v), Vn(d.rate()), Bn(1), Vn(d.decimals())}));
-        s.push_back(report("CRWConverteMOrigMEsp",
-                           {Vn(v), Vn(d.rate()), Bn(0), Vn(d.rate()), Bn(1), Vn(d.decimals())}));
-        break;
-    case 7: s.push_back(report(d.pick(kRelatorioSemParametros), {})); break;
+    case 7: s.push_back(any_row(d, d.pick(kDefinicoes))); break;
     case 8: s.push_back(plain(d.pick(kDecimais), {})); break;
-    case 9: {
-        // Three of the four append to what the buffer holds.
-        const char *n = d.pick(kNomes);
-        s.push_back(plain(n, {d.chance(5) && !d.cautious() ? Null(In::OutText) : Buffer(64, d.name(19))}));
-        break;
-    }
+    // Three of the four append to what the buffer holds.
+    case 9: s.push_back(plain(d.pick(kNomes), {d.name_buffer(64, 19)})); break;
     case 10:
-        if (d.chance(50)) {
-            s.push_back(plain("SetMoedaVisualizacao", {I(d.flag())}));
-        } else {
-            s.push_back(plain("TrocaMoedaVisualizacao", {}));
-        }
+        s.push_back(d.chance(50) ? plain("SetMoedaVisualizacao", {I(d.flag())}) : plain("TrocaMoedaVisualizacao", {}));
         break;
     default: s.push_back(plain("arredonda", {D(v), I(d.decimals())})); break;
     }
 }
 
 void script(uint64_t &random, bool cautious, Script &out) {
-    Draw d(random, cautious);
-    out.clear();
-    // Before any set-up every rate is 0.
-    if (d.chance(5)) entry_point_calls(d, out);
-    if (d.chance(95)) inicializa(d, out);
-    for (uint32_t n = 20 + d.below(60), i = 0; i < n; ++i) uma_chamada(d, out);
+    currency_script(random, cautious, out, inicializa, uma_chamada);
 }
 
 }  // namespace
@@ -114,28 +88,14 @@ const Catalogue &monlib_catalogue() {
     static const Catalogue c{
         "monlib",
         {
-            UF_CALL(InicializaMoedas), UF_CALL(InicializaMoedasExt), UF_CALL(InicializaMoedasExt2),
-            UF_CALL(SetMoedaVisualizacao), UF_CALL(TrocaMoedaVisualizacao), UF_CALL(CasasDecimaisPrecUnitMBase),
-            UF_CALL(CasasDecimaisPrecUnitMAlt), UF_CALL(CasasDecimaisPrecUnitMTrab), UF_CALL(ConverteMOrigMEsp),
-            UF_CALL(ConverteMOrigMBase), UF_CALL(ConverteMOrigMBasePrecUnit), UF_CALL(ConverteMOrigMAlt),
-            UF_CALL(ConverteMOrigMTrb), UF_CALL(ConverteMOrigMTrbPrecUnit), UF_CALL(ConverteMBaseMEsp),
-            UF_CALL(ConverteMBaseMAlt), UF_CALL(ConverteMBaseMTrb), UF_CALL(ConverteMBaseMTrbPrecUnit),
-            UF_CALL(ConverteMAltMBase), UF_CALL(ConverteMAltMTrb), UF_CALL(ConverteMTrbMBase),
-            UF_CALL(ConverteMTrbMAlt), UF_CALL(ConverteIvaMOrigMBase), UF_CALL(ConverteIvaMOrigMAlt),
-            UF_CALL(ConverteIvaMOrigMTrb), UF_CALL(ConverteIvaMBaseMEsp), UF_CALL(ConverteIvaMBaseMAlt),
-            UF_CALL(ConverteIvaMBaseMTrb), UF_CALL(ConverteIvaMAltMBase), UF_CALL(ConverteIvaMAltMTrb),
-            UF_CALL(ConverteIvaMTrbMBase), UF_CALL(ConverteIvaMTrbMAlt), UF_CALL(arredonda),
-            UF_CALL(CRUFLPROXY_CasasDecimaisPrecUnitMAlt), UF_CALL(CRUFLPROXY_CasasDecimaisPrecUnitMTrab),
-            UF_CALL(CRUFLPROXY_ConverteIvaMBaseMAlt), UF_CALL(CRUFLPROXY_ConverteIvaMBaseMTrb),
-            UF_CALL(CRUFLPROXY_ConverteIvaMOrigMTrb), UF_CALL(CRUFLPROXY_ConverteMAltMBase),
-            UF_CALL(CRUFLPROXY_ConverteMBaseMAlt), UF_CALL(CRUFLPROXY_ConverteMBaseMEsp),
-            UF_CALL(CRUFLPROXY_ConverteMBaseMTrb), UF_CALL(CRUFLPROXY_ConverteMBaseMTrbPrecUnit),
-            UF_CALL(CRUFLPROXY_ConverteMOrigMAlt), UF_CALL(CRUFLPROXY_ConverteMOrigMBase),
-            UF_CALL(CRUFLPROXY_ConverteMOrigMEsp), UF_CALL(CRUFLPROXY_ConverteMOrigMTrb),
-            UF_CALL(CRUFLPROXY_NomeMoedaAlt), UF_CALL(CRUFLPROXY_NomeMoedaBase), UF_CALL(CRUFLPROXY_NomeMoedaTrb),
-            UF_CALL(CRUFLPROXY_NomeMoedaTrbSimples),
+#define UF_EXPORT(function, elf_name, name) ::calls::entry<decltype(&function)>(elf_name, name),
+#include "monlib_functions.inc"
+#undef UF_EXPORT
         },
         script,
+        "a set-up of the two currencies, then conversions, switches of the working currency, names and decimals "
+        "through the plain, proxy and report paths; the entry points",
+        kCurrencyLeftOut,
     };
     return c;
 }

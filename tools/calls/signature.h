@@ -115,9 +115,4 @@ Entry entry(const char *name, const char *windows_name) {
 
 }  // namespace calls
 
-/* An export of the public header, under its own name on every platform. */
-#define UF_CALL(f) ::calls::entry<decltype(&f)>(#f, #f)
-/* An export that Windows names differently (a decorated name). */
-#define UF_CALL_AS(f, windows) ::calls::entry<decltype(&f)>(#f, windows)
-
 #endif

@@ -3,6 +3,11 @@
  * the three paths (plain, proxy, report function) mixed, the amount in
  * words, the number text, the EAN-13 text, rounding.
  */
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 #include "sumlib.h"
 #include "tools/calls/inputs.h"
 #include "tools/calls/signature.h"
@@ -34,16 +39,56 @@ constexpr const char *kLeituras[] = {
     "CRUFLPROXY_ValorIva3", "CRUFLPROXY_ValorIva4",
 };
 
-/* Report functions that read a record by handle alone. */
-constexpr const char *kLeiturasRelatorio[] = {
-    "CRWTotalMercServ", "CRWTotalDescontos", "CRWTotalPortes", "CRWTotalOutrosServ", "CRWTotalIva",
-    "CRWTotalAcertos", "CRWTotalDA", "CRWTotalDC", "CRWTotalDF", "CRWTaxa1", "CRWTaxa2", "CRWTaxa3", "CRWTaxa4",
-    "CRWIncidencia1", "CRWIncidencia2", "CRWIncidencia3", "CRWIncidencia4", "CRWValorIva1", "CRWValorIva2",
-    "CRWValorIva3", "CRWValorIva4", "CRWTotalAPagar", "CRWTotalIvaPortes", "CRWTotalIvaOutrosServ",
-    "CRWTotalDespesasAdicionais", "CRWTotalDiferencasCalculos", "CRWTotalIvaDespesasAdicionais",
-    "CRWTotalIvaDiferencasCalculos", "CRWPrecoLiquido", "CRWMercServ", "CRWDA", "CRWDC", "CRWDF", "CRWIVA",
-    "CRWTotalAdiantamentos", "CRWTotalIvaAdiantamentos",
+constexpr const char *kDefinicoes[] = {
+#include "sumlib_definitions.inc"
 };
+
+/* The rows the scripts call with steps of their own; every other row is
+   called from its definition, a live handle first. */
+constexpr std::string_view kComPassos[] = {
+    "CRWAlocaTotais",  "CRWInicializaTotais", "CRWLibertaTotais", "CRWInsereLinha",    "CRWInsereLinhaDoc",
+    "CRWCalculaTotais", "CRWMovimentoTipoArtigo1", "CRWArredonda", "CRWParaTexto", "CRWParaExtenso",
+    "CRWCodBarrasEAN13",
+};
+
+std::string_view nome_da_linha(std::string_view definicao) {
+    const std::size_t fim = definicao.find_last_not_of(' ', definicao.find('(') - 1) + 1;
+    const std::size_t inicio = definicao.find(' ') + 1;
+    return definicao.substr(inicio, fim - inicio);
+}
+
+/* The report functions that read a record by its handle alone: a Number
+   of one Number, except those that change the record. */
+const std::vector<const char *> &leituras_relatorio() {
+    static const std::vector<const char *> leituras = [] {
+        std::vector<const char *> v;
+        for (const char *definicao : kDefinicoes) {
+            const std::string_view d = definicao;
+            if (d.starts_with("Number ") && d.substr(d.find('(')) == "( Number )" &&
+                std::find(std::begin(kComPassos), std::end(kComPassos), nome_da_linha(d)) == std::end(kComPassos))
+                v.push_back(definicao);
+        }
+        return v;
+    }();
+    return leituras;
+}
+
+/* The rows called by neither a step of their own nor as a reader. */
+const std::vector<const char *> &outras_linhas() {
+    static const std::vector<const char *> outras = [] {
+        std::vector<const char *> v;
+        for (const char *definicao : kDefinicoes) {
+            const std::string_view n = nome_da_linha(definicao);
+            const auto &l = leituras_relatorio();
+            if (std::find(std::begin(kComPassos), std::end(kComPassos), n) == std::end(kComPassos) &&
+                std::find(l.begin(), l.end(), definicao) == l.end())
+                v.push_back(definicao);
+        }
+        return v;
+    }();
+    return outras;
+}
+
 
 int32_t tipo_linha(Draw &d) {
     static constexpr int32_t kTipos[] = {10, 11, 12, 15, 19, 20, 21, 29, 30, 35, 39, 40, 41, 50, 51, 55, 59, 70, 80, 90};
@@ -88,7 +133,8 @@ void linha(Draw &d, Script &s, int h, int &numero, const double (&taxas)[4]) {
     if (!d.cautious() && d.chance(5)) codigo = "CODIGOLONGO";
     switch (d.below(4)) {
     case 0:
-        s.push_back(plain("InsereLinha", {Handle(h), I(tipo), D(iva), D(preco), D(d1), D(qnt), T(codigo), D(despesas)}));
+        s.push_back(plain("InsereLinha",
+                          {Handle(h), I(tipo), D(iva), D(preco), D(d1), D(qnt), d.text_or_null(codigo), D(despesas)}));
         break;
     case 1:
         s.push_back(plain("CRUFLPROXY_InsereLinha",
@@ -107,17 +153,36 @@ void linha(Draw &d, Script &s, int h, int &numero, const double (&taxas)[4]) {
     }
 }
 
-void le_tudo(Draw &d, Script &s, int h) {
-    for (const char *n : kLeituras) s.push_back(plain(n, {Handle(h)}));
-    for (const char *n : kLeiturasRelatorio) s.push_back(report(n, {Hn(h)}));
-    const int32_t tipo = d.chance(90) ? 10 + static_cast<int32_t>(d.below(20)) : tipo_linha(d);
-    s.push_back(plain("TotalIvaArtigos", {Handle(h), I(tipo)}));
-    s.push_back(plain("CRUFLPROXY_MovimentoTipoArtigo1", {Handle(h), I(tipo)}));
-    s.push_back(report("CRWMovimentoTipoArtigo1", {Hn(h), Vn(tipo)}));
+/* Every reader of a record, by the handle that step returned, or by a
+   handle given as it is. */
+void le_tudo(Draw &d, Script &s, const Value &h, const EngineArg &hn) {
+    for (const char *n : kLeituras) s.push_back(plain(n, {h}));
+    for (const char *n : leituras_relatorio()) s.push_back(report(std::string(nome_da_linha(n)), {hn}));
+    // The per-type readers index a table by article type (10 to 29); the
+    // old libraries read outside it for any other type.
+    const int32_t tipo = d.cautious() || d.chance(90) ? 10 + static_cast<int32_t>(d.below(20)) : tipo_linha(d);
+    s.push_back(plain("TotalIvaArtigos", {h, I(tipo)}));
+    s.push_back(plain("CRUFLPROXY_MovimentoTipoArtigo1", {h, I(tipo)}));
+    s.push_back(report("CRWMovimentoTipoArtigo1", {hn, Vn(tipo)}));
     s.push_back(report("CRWTotalIvaMerc", {}));
     s.push_back(report("CRWTotalIvaServ", {}));
-    s.push_back(plain("ValoresTotaisDocumento", {Handle(h), Record(kValoresDocumento), Buffer(kCodigosIva)}));
-    s.push_back(plain("ValoresUltimaLinha", {Handle(h), Record(kValoresLinha)}));
+    s.push_back(plain("ValoresTotaisDocumento", {h, Record(kValoresDocumento), Buffer(kCodigosIva)}));
+    s.push_back(plain("ValoresUltimaLinha", {h, Record(kValoresLinha)}));
+}
+
+void le_tudo(Draw &d, Script &s, int h) { le_tudo(d, s, Handle(h), Hn(h)); }
+
+/* A handle never issued: one whose low 16 bits are 0, a negative one, or
+   any other; every path with it, as with a released one. */
+void desconhecido(Draw &d, Script &s) {
+    const int32_t kHandles[] = {0x10000, -1, INT32_MAX, static_cast<int32_t>(d.bits() | 0x10000)};
+    const int32_t h = d.pick(kHandles);
+    le_tudo(d, s, I(h), Vn(h));
+    s.push_back(plain("InicializaTotais", {I(h), D(10), D(2), I(0), I(0), I(2), I(2)}));
+    s.push_back(plain("InsereLinha", {I(h), I(10), D(23), D(100), D(0), D(1), T("NOR"), D(0)}));
+    s.push_back(report("CRWInsereLinhaDoc", {Vn(h), Vn(10), Vn(23), Vn(100), Vn(0), Vn(0), Vn(0), Vn(1), Vn(0), Vn(1)}));
+    s.push_back(plain("CRUFLPROXY_CalculaTotais", {I(h)}));
+    s.push_back(report("CRWLibertaTotais", {Vn(h)}));
 }
 
 void documento(Draw &d, Script &s) {
@@ -128,7 +193,8 @@ void documento(Draw &d, Script &s) {
     const uint32_t linhas = d.chance(90) ? d.below(30) : 200 + d.below(200);
     for (uint32_t i = 0; i < linhas; ++i) {
         linha(d, s, h, numero, taxas);
-        if (d.chance(10)) s.push_back(report(d.pick(kLeiturasRelatorio), {Hn(h)}));
+        const auto &leituras = leituras_relatorio();
+        if (d.chance(10)) s.push_back(report(std::string(nome_da_linha(leituras[d.below(leituras.size())])), {Hn(h)}));
     }
     switch (d.below(3)) {
     case 0: s.push_back(plain("CalculaTotais", {Handle(h)})); break;
@@ -136,18 +202,35 @@ void documento(Draw &d, Script &s) {
     default: s.push_back(report("CRWCalculaTotais", {Hn(h)})); break;
     }
     le_tudo(d, s, h);
+    for (const char *n : outras_linhas()) s.push_back(any_row(d, n, h));
     if (d.chance(20)) inicializa(d, s, h);  // a new document in the same record
     switch (d.below(3)) {
     case 0: s.push_back(plain("LibertaTotais", {Handle(h)})); break;
     case 1: s.push_back(plain("CRUFLPROXY_LibertaTotais", {Handle(h)})); break;
     default: s.push_back(report("CRWLibertaTotais", {Hn(h)})); break;
     }
-    // A released handle and no handle at all act alike; the old libraries
-    // read freed memory for a released one.
-    if (!d.cautious()) le_tudo(d, s, h);
+    // A released handle, one never issued and no handle at all act alike;
+    // the old libraries read freed memory for a released one, and any
+    // memory for an unknown one.
+    if (!d.cautious()) {
+        le_tudo(d, s, h);
+        desconhecido(d, s);
+    }
     s.push_back(plain("TotalAPagar", {I(0)}));
     s.push_back(report("CRWTotalAPagar", {Vn(0)}));
     s.push_back(plain("LibertaTotais", {I(0)}));
+}
+
+/* Whole numbers for the number text: document numbers and the edges of
+   16- and 32-bit integers. */
+double inteiro(Draw &d) {
+    static constexpr double kInteiros[] = {0,     1,     7,          10,         99,         100,       999,
+                                           1000,  6666,  9999,       10000,      65535,      65536,     1000000,
+                                           2147483647.0, 2147483648.0, 4294967295.0};
+    if (d.chance(30)) return d.pick(kInteiros);
+    // Beyond the 32-bit range, or not whole, the old libraries' number text
+    // differs.
+    return d.cautious() ? static_cast<double>(d.bits() % 4294967296ull) : d.amount();
 }
 
 void textos(Draw &d, Script &s) {
@@ -156,20 +239,23 @@ void textos(Draw &d, Script &s) {
         // Names that leave the words room in 255 characters, when cautious.
         const std::string inteira = d.name(d.cautious() ? 30 : 200), decimal = d.name(d.cautious() ? 30 : 200);
         switch (d.below(5)) {
-        case 0: s.push_back(plain("extenso", {D(valor), T(inteira), T(decimal), Buffer(256)})); break;
-        case 1: s.push_back(plain("_extenso@20", {D(valor), T(inteira), T(decimal), Buffer(256)})); break;
-        case 2: s.push_back(plain("CRUFLPROXY_ParaExtenso", {D(valor), T(inteira), T(decimal)})); break;
-        case 3: s.push_back(report("CRWParaExtenso", {Vn(valor), Sn(inteira), Sn(decimal)})); break;
-        default: {
-            const double numero = d.cautious() ? static_cast<double>(d.bits() % 4294967296ull) : d.amount();
-            s.push_back(report("CRWParaTexto", {Vn(numero)}));
+        case 0:
+            s.push_back(plain("extenso", {D(valor), d.text_or_null(inteira), d.text_or_null(decimal), d.buffer_or_null(256)}));
             break;
-        }
+        case 1:
+            s.push_back(plain("_extenso@20",
+                              {D(valor), d.text_or_null(inteira), d.text_or_null(decimal), d.buffer_or_null(256)}));
+            break;
+        case 2:
+            s.push_back(plain("CRUFLPROXY_ParaExtenso", {D(valor), d.text_or_null(inteira), d.text_or_null(decimal)}));
+            break;
+        case 3: s.push_back(report("CRWParaExtenso", {Vn(valor), Sn(inteira), Sn(decimal)})); break;
+        default: s.push_back(report("CRWParaTexto", {Vn(inteiro(d))})); break;
         }
         const std::string codigo = d.code();
         switch (d.below(4)) {
-        case 0: s.push_back(plain("_EAN13@8", {T(codigo), Buffer(17)})); break;
-        case 1: s.push_back(plain("CRUFLPROXY_CodBarrasEAN13", {T(codigo)})); break;
+        case 0: s.push_back(plain("_EAN13@8", {d.text_or_null(codigo), d.buffer_or_null(17)})); break;
+        case 1: s.push_back(plain("CRUFLPROXY_CodBarrasEAN13", {d.text_or_null(codigo)})); break;
         case 2: s.push_back(report("CRWCodBarrasEAN13", {Sn(codigo)})); break;
         default: {
             const int32_t primeiro = d.cautious() ? static_cast<int32_t>(d.below(10)) : d.flag() + 3;
@@ -187,7 +273,7 @@ void arredondamentos(Draw &d, Script &s) {
         switch (d.below(4)) {
         case 0: s.push_back(plain("arredonda", {D(x), I(casas)})); break;
         case 1: s.push_back(plain("CRUFLPROXY_Arredonda", {D(x), I(casas)})); break;
-        case 2: s.push_back(report("CRWArredonda", {Vn(x), Vn(casas)})); break;
+        case 2: s.push_back(report("CRWArredonda", {Vn(x), Vn(d.chance(90) ? casas : d.report_integer())})); break;
         default: s.push_back(plain("CalculaDescontoTotal", {D(d.percent()), D(d.percent()), D(d.percent())})); break;
         }
     }
@@ -214,35 +300,25 @@ const Catalogue &sumlib_catalogue() {
     static const Catalogue c{
         "sumlib",
         {
-            UF_CALL(AlocaTotais), UF_CALL(InicializaTotais), UF_CALL(LibertaTotais), UF_CALL(InsereLinha),
-            UF_CALL(CalculaDescontoTotal), UF_CALL(CalculaTotais), UF_CALL(TotalAPagar), UF_CALL(TotalAcertos),
-            UF_CALL(TotalAdiantamentos), UF_CALL(TotalDA), UF_CALL(TotalDC), UF_CALL(TotalDF),
-            UF_CALL(TotalDescontos), UF_CALL(TotalDespesasAdicionais), UF_CALL(TotalDiferencasCalculos),
-            UF_CALL(TotalIVAAdiantamentos), UF_CALL(TotalIVADespesasAdicionais), UF_CALL(TotalIva),
-            UF_CALL(TotalIvaDiferencasCalculos), UF_CALL(TotalIvaOutrosServ), UF_CALL(TotalIvaPortes),
-            UF_CALL(TotalOutrosServ), UF_CALL(TotalPortes), UF_CALL(TotalMercServ), UF_CALL(TotalIvaArtigos),
-            UF_CALL(TotalIvaTodosArtigos), UF_CALL(DescontoArtigo), UF_CALL(DescontoCliente),
-            UF_CALL(DescontoFinanceiro), UF_CALL(IncidenciaVendas), UF_CALL(IncidenciaServicos),
-            UF_CALL(ValoresTotaisDocumento), UF_CALL(ValoresUltimaLinha), UF_CALL(arredonda), UF_CALL(extenso),
-            UF_CALL_AS(extenso, "_extenso@20"), UF_CALL_AS(EAN13, "_EAN13@8"), UF_CALL_AS(EAN_Left, "_EAN_Left@8"),
-            UF_CALL(CRUFLPROXY_Arredonda), UF_CALL(CRUFLPROXY_ParaExtenso), UF_CALL(CRUFLPROXY_CodBarrasEAN13),
-            UF_CALL(CRUFLPROXY_AlocaTotais), UF_CALL(CRUFLPROXY_InicializaTotais), UF_CALL(CRUFLPROXY_InsereLinha),
-            UF_CALL(CRUFLPROXY_CalculaTotais), UF_CALL(CRUFLPROXY_LibertaTotais), UF_CALL(CRUFLPROXY_MercServ),
-            UF_CALL(CRUFLPROXY_DA), UF_CALL(CRUFLPROXY_DC), UF_CALL(CRUFLPROXY_DF), UF_CALL(CRUFLPROXY_PrecoLiquido),
-            UF_CALL(CRUFLPROXY_IVA), UF_CALL(CRUFLPROXY_TotalAPagar), UF_CALL(CRUFLPROXY_TotalAcertos),
-            UF_CALL(CRUFLPROXY_TotalDA), UF_CALL(CRUFLPROXY_TotalDC), UF_CALL(CRUFLPROXY_TotalDF),
-            UF_CALL(CRUFLPROXY_TotalDescontos), UF_CALL(CRUFLPROXY_TotalDespesasAdicionais),
-            UF_CALL(CRUFLPROXY_TotalDiferencasCalculos), UF_CALL(CRUFLPROXY_TotalIVADespesasAdicionais),
-            UF_CALL(CRUFLPROXY_TotalIva), UF_CALL(CRUFLPROXY_TotalIvaDiferencasCalculos),
-            UF_CALL(CRUFLPROXY_TotalOutrosServ), UF_CALL(CRUFLPROXY_TotalPortes), UF_CALL(CRUFLPROXY_TotalMercServ),
-            UF_CALL(CRUFLPROXY_TotalIvaPortes), UF_CALL(CRUFLPROXY_TotalIvaOutrosServ),
-            UF_CALL(CRUFLPROXY_TotalIvaMerc), UF_CALL(CRUFLPROXY_TotalIvaServ), UF_CALL(CRUFLPROXY_Taxa1),
-            UF_CALL(CRUFLPROXY_Taxa2), UF_CALL(CRUFLPROXY_Taxa3), UF_CALL(CRUFLPROXY_Taxa4),
-            UF_CALL(CRUFLPROXY_Incidencia1), UF_CALL(CRUFLPROXY_Incidencia2), UF_CALL(CRUFLPROXY_Incidencia3),
-            UF_CALL(CRUFLPROXY_Incidencia4), UF_CALL(CRUFLPROXY_ValorIva1), UF_CALL(CRUFLPROXY_ValorIva2),
-            UF_CALL(CRUFLPROXY_ValorIva3), UF_CALL(CRUFLPROXY_ValorIva4), UF_CALL(CRUFLPROXY_MovimentoTipoArtigo1),
+#define UF_EXPORT(function, elf_name, name) ::calls::entry<decltype(&function)>(elf_name, name),
+#include "sumlib_functions.inc"
+#undef UF_EXPORT
         },
         script,
+        "whole totals documents through the plain, proxy and report paths, amounts in words, number and "
+        "EAN-13 texts, roundings, the entry points",
+        {
+            "stale or unknown totals handles (released, or never issued)",
+            "currency names longer than their fields",
+            "EAN-13 texts of a character other than a digit, first digits other than 0 to 9",
+            "numbers of decimals beyond +/-308, integers beyond the 32-bit range in report functions",
+            "amounts of random bit patterns (beyond the edge values, which are put)",
+            "null pointers for texts and buffers",
+            "VAT regimes other than 0 or 1",
+            "VAT codes longer than 7 characters",
+            "line types outside the table (10 to 29) in the per-type readers",
+            "error-table indexes other than 0",
+        },
     };
     return c;
 }

@@ -1,9 +1,11 @@
 /*
  * ufhost: a report host for trying the report-function libraries without
  * the report engine.  It loads them from their files, lists their function
- * tables and runs formula lines or scripts against them.
+ * tables and runs formula lines or scripts against them; or it compares two
+ * copies of one library call by call (compare.h).
  *
  *   ufhost [-l] [-n] [-e LINE]... [-f SCRIPT]... LIBRARY...
+ *   ufhost --compare OLD NEW [--cases N] [--seed S] [--all] ...
  */
 #include <cerrno>
 #include <cstring>
@@ -13,13 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/ufhost/compare.h"
 #include "tools/ufhost/host.h"
+#include "tools/ufhost/platform.h"
 #include "tools/ufhost/text.h"
 
 namespace {
 
 constexpr const char *kUsage =
     "usage: ufhost [OPTIONS] LIBRARY...\n"
+    "       ufhost --compare OLD NEW [--cases N] [--seed S] [--all]\n"
     "Loads report-function libraries from their files, as the report engine does.\n"
     "\n"
     "  -l, --list            list each library's function table (the default when\n"
@@ -31,7 +36,21 @@ constexpr const char *kUsage =
     "  -h, --help            show this help\n"
     "\n"
     "Options run in the order given.  Exit status: 0 done, 1 a line failed,\n"
-    "2 bad usage or a file that is not a report-function library.\n";
+    "2 bad usage or a file that is not a report-function library.\n"
+    "\n"
+    "  --compare OLD NEW     put the same calls to two copies of one library (say the\n"
+    "                        old sumlib.dll and a new one), each in a process of its\n"
+    "                        own, and report every difference and crash\n"
+    "      --cases N         scripts of calls to put (default 1000)\n"
+    "      --seed S          the seed of their random inputs (default 1)\n"
+    "      --all             also the inputs the old libraries are known to misbehave\n"
+    "                        on (left out by default, and listed)\n"
+    "      --show N          differences shown in full (default 50)\n"
+    "      --library NAME    sumlib, monlib or fxlib, when the file names do not tell\n"
+    "      --timeout SEC     the longest one script of calls may take (default 60;\n"
+    "                        0: no limit)\n"
+    "  Exit status: 0 no difference, 1 a difference or a crash, 2 bad usage or a\n"
+    "  file that cannot be loaded.\n";
 
 struct Action {
     char kind;  // 'l', 'e', 'f'
@@ -43,15 +62,24 @@ int usage_error(const std::string &message) {
     return 2;
 }
 
-}  // namespace
+int compare_command(const std::vector<std::string> &args) {
+    ufhost::CompareOptions options;
+    std::vector<std::string> rest;
+    for (const std::string &a : args)
+        if (a != "--compare") rest.push_back(a);
+    std::string error;
+    if (!ufhost::parse_compare_options(rest, options, error)) return usage_error(error);
+    options.progress = ufhost::stderr_is_terminal();
+    return ufhost::compare_libraries(options, std::cout, std::cerr);
+}
 
-int main(int argc, char **argv) {
+int host_command(const std::vector<std::string> &args) {
     ufhost::Options options;
     std::vector<Action> actions;
     std::vector<std::string> libraries;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const auto value = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        const auto value = [&]() -> const std::string * { return i + 1 < args.size() ? &args[++i] : nullptr; };
         if (a == "-h" || a == "--help") {
             std::cout << kUsage;
             return 0;
@@ -60,9 +88,9 @@ int main(int argc, char **argv) {
         } else if (a == "-n" || a == "--engine-numbers") {
             options.engine_numbers = true;
         } else if (a == "-e" || a == "--eval" || a == "-f" || a == "--file") {
-            const char *v = value();
+            const std::string *v = value();
             if (v == nullptr) return usage_error(ufhost::cat(a, " needs an argument"));
-            actions.push_back({a[1] == 'e' || a == "--eval" ? 'e' : 'f', v});
+            actions.push_back({a[1] == 'e' || a == "--eval" ? 'e' : 'f', *v});
         } else if (a.size() > 1 && a[0] == '-') {
             return usage_error(ufhost::cat("unknown option ", a));
         } else {
@@ -75,7 +103,8 @@ int main(int argc, char **argv) {
     ufhost::Host host(options);
     for (const std::string &path : libraries) {
         std::string error;
-        if (!host.load(path, error)) {
+        const std::string loadable = ufhost::loadable_path(path, error);
+        if (loadable.empty() || !host.load(loadable, error)) {
             std::cerr << path << ": " << error << "\n";
             return 2;
         }
@@ -92,7 +121,8 @@ int main(int argc, char **argv) {
         } else if (act.argument == "-") {
             status = host.run_script(std::cin, "<stdin>", std::cout, std::cerr);
         } else {
-            std::ifstream file(act.argument, std::ios::binary);
+            std::ifstream file;
+            ufhost::open_input(file, act.argument);
             if (!file) {
                 std::cerr << act.argument << ": cannot open: " << std::strerror(errno) << "\n";
                 return 2;
@@ -103,4 +133,15 @@ int main(int argc, char **argv) {
     }
     std::cout.flush();
     return std::cout ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    ufhost::setup_standard_streams();
+    const std::vector<std::string> args = ufhost::utf8_arguments(argc, argv);
+    if (!args.empty() && args[0] == "--compare-side") return ufhost::compare_side(args);
+    for (const std::string &a : args)
+        if (a == "--compare") return compare_command(args);
+    return host_command(args);
 }
