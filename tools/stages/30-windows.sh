@@ -7,6 +7,7 @@
 #   UF_WIN_BUILD_PREFIX  build folders are <prefix>mingw32 and <prefix>mingw64
 #                        (default build/)
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 P=${UF_WIN_BUILD_PREFIX:-build/}
 part() { echo "--- windows: $1 in $((SECONDS - t)) s"; t=$SECONDS; }
 
@@ -14,13 +15,7 @@ t=$SECONDS
 bash tools/setup.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 googletest
 part "packages"
 
-export WINEPREFIX
-WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/uflibs-wine.XXXXXX")
-cleanup() {
-  WINEPREFIX=$WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
-}
-trap cleanup EXIT
+source tools/wine-prefix.sh
 
 for preset in mingw32 mingw64; do
   B=$P$preset

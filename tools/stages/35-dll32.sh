@@ -11,6 +11,7 @@
 #   UF_I386_BUILD_DIR    the i386 build (default build/i386)
 #   UF_WIN_BUILD_PREFIX  the Windows builds are <prefix>mingw32 (default build/)
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 I=${UF_I386_BUILD_DIR:-build/i386}
 W=${UF_WIN_BUILD_PREFIX:-build/}mingw32
 part() { echo "--- dll32: $1 in $((SECONDS - t)) s"; t=$SECONDS; }
@@ -29,7 +30,10 @@ status=0
 for lib in sumlib monlib fxlib; do
   qemu-i386 -d in_asm -D "$work/$lib.log" "$I/tools/pe32/pe32run" --maps "$work/$lib.maps" \
     compare "$W/$lib.dll" "$I/lib$lib.so" || status=1
-  qemu-i386 "$I/tools/pe32/pe32run" scan-x87 --log "$work/$lib.log" --maps "$work/$lib.maps" | tail -n 20 || status=1
+  # The shipped DLL is stripped: the names of its code are in its debug file.
+  i686-w64-mingw32-nm "$W/$lib.dll.debug" >"$work/$lib.nm"
+  qemu-i386 "$I/tools/pe32/pe32run" scan-x87 --log "$work/$lib.log" --maps "$work/$lib.maps" \
+    --nm "$lib.dll=$work/$lib.nm" | tail -n 20 || status=1
   part "$lib"
 done
 exit $status

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The release packages (tools/package.sh), made twice and compared byte for
+# byte: first from the builds the earlier stages tested (build/release,
+# build/mingw32, build/mingw64), then from scratch in other build folders;
+# then taken as a user takes them:
+#   - SHA256SUMS checks out; each package unpacks into an empty folder and
+#     holds exactly the files it should;
+#   - every DLL and report host of the Windows packages is checked as
+#     shipped (tests/windows/check_dll.cmake): stripped, its debug file in
+#     the debug package (same CRC), imports from the allow-list (Windows XP
+#     SP3 for the 32-bit set), no start-up code, a 32-bit DLL at most
+#     100 KB; the version resource carries the project version;
+#   - the Linux report host prints the example invoice with the unpacked
+#     libraries, exactly examples/invoice.expected; the 64-bit Windows one
+#     does the same under Wine from its unpacked folder, once the Windows
+#     builds make ufhost.exe; the loader test of stage 30 loads the unpacked
+#     64-bit DLLs under Wine.
+#   UF_PACKAGE_CHECK_DIR  work folder (default build/package-check)
+#   UF_WIN_BUILD_PREFIX   the first packaging's build folders: those of stage 30
+#                         and <prefix>release (default build/)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+C=${UF_PACKAGE_CHECK_DIR:-build/package-check}
+T=${UF_WIN_BUILD_PREFIX:-build/}
+part() { echo "--- packages: $1 in $((SECONDS - t)) s"; t=$SECONDS; }
+
+t=$SECONDS
+bash tools/setup.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 googletest zip unzip
+part "packages"
+
+rm -rf "$C" build/package2-*
+mkdir -p "$C"
+UF_PACKAGE_BUILD_PREFIX=$T bash tools/package.sh "$C/a"
+part "first packaging (${T}release, ${T}mingw32, ${T}mingw64)"
+UF_PACKAGE_BUILD_PREFIX=build/package2- bash tools/package.sh "$C/b"
+part "second packaging, from scratch (build/package2-*)"
+
+# --- The same bytes.
+status=0
+if [ "$(cd "$C/a" && ls)" != "$(cd "$C/b" && ls)" ]; then
+  echo "packages: the two packagings made different files:" >&2
+  diff <(cd "$C/a" && ls) <(cd "$C/b" && ls) >&2 || true
+  exit 1
+fi
+for f in $(cd "$C/a" && ls); do
+  if ! cmp -s "$C/a/$f" "$C/b/$f"; then
+    echo "packages: $f differs between the two packagings" >&2
+    status=1
+    # Which files inside: the archive's own members, unpacked side by side.
+    for side in a b; do
+      mkdir -p "$C/diff-$side"
+      case $f in
+        *.zip) unzip -q -o "$C/$side/$f" -d "$C/diff-$side" ;;
+        *.tar.gz) tar -xzf "$C/$side/$f" -C "$C/diff-$side" ;;
+      esac
+    done
+    diff -r -q "$C/diff-a" "$C/diff-b" >&2 || true
+    rm -rf "$C/diff-a" "$C/diff-b"
+  fi
+done
+[ $status -eq 0 ] || exit 1
+(cd "$C/a" && sha256sum --quiet -c SHA256SUMS)
+echo "--- packages: both packagings identical, byte for byte:"
+(cd "$C/a" && for f in *; do printf '      %10d  %s\n' "$(stat -c %s "$f")" "$f"; done)
+
+# --- Unpacked, each into an empty folder.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "${T}release/CMakeCache.txt")
+linux=uflibs-$version-linux-$(uname -m)
+U=$C/unpacked
+mkdir -p "$U/linux" "$U/win32" "$U/win64"
+tar -xzf "$C/a/$linux.tar.gz" -C "$U/linux"
+for w in win32 win64; do
+  unzip -q "$C/a/uflibs-$version-$w.zip" -d "$U/$w"
+  # The debug package unpacks beside the DLLs, where a debugger looks.
+  unzip -q "$C/a/uflibs-$version-$w-debug.zip" -d "$U/$w"
+done
+
+# expect_files FOLDER FILE...: exactly these files, nothing else.
+expect_files() {
+  local folder=$1
+  shift
+  local want got
+  want=$(printf '%s\n' "$@" | LC_ALL=C sort)
+  got=$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+  if [ "$want" != "$got" ]; then
+    echo "packages: $folder holds other files than it should (- wanted, + found):" >&2
+    diff <(echo "$want") <(echo "$got") >&2 || true
+    exit 1
+  fi
+}
+expect_files "$U/linux/$linux" bin/ufhost include/uf_engine.h share/uflibs/examples/invoice.ufs \
+  share/uflibs/examples/invoice.expected \
+  $(for l in sumlib monlib fxlib; do
+      echo lib/lib$l.so include/$l.h lib/pkgconfig/$l.pc lib/cmake/$l/${l}Config.cmake \
+        lib/cmake/$l/${l}ConfigVersion.cmake lib/cmake/$l/${l}Targets.cmake lib/cmake/$l/${l}Targets-release.cmake
+    done)
+for w in win32 win64; do
+  host=()
+  [ -f "$U/$w/uflibs-$version-$w/ufhost.exe" ] && host=(ufhost.exe ufhost.exe.debug)
+  expect_files "$U/$w/uflibs-$version-$w" README-Windows.txt include/uf_engine.h examples/invoice.ufs \
+    examples/invoice.expected "${host[@]}" \
+    $(for l in sumlib monlib fxlib; do echo $l.dll $l.dll.debug include/$l.h lib/$l.def lib/$l.dll.a; done)
+done
+part "unpacked, file lists"
+
+# --- The Windows files as shipped.
+for w in win32 win64; do
+  D=$U/$w/uflibs-$version-$w
+  case $w in
+    win32) triple=i686-w64-mingw32 limits=(-DMAX_BYTES=102400 -DOLDEST_WINDOWS=XPSP3) ;;
+    win64) triple=x86_64-w64-mingw32 limits=() ;;
+  esac
+  for l in sumlib monlib fxlib; do
+    cmake -DFILE="$D/$l.dll" -DOBJDUMP=$triple-objdump -DNM=$triple-nm \
+      -DALLOWED=tests/windows/allowed_imports.txt -DNO_START_UP=ON "${limits[@]}" \
+      -P tests/windows/check_dll.cmake
+    # The version resource's FileVersion, UTF-16 with its zero bytes dropped.
+    if ! tr -d '\000' <"$D/$l.dll" | grep -a -q "FileVersion$version.0"; then
+      echo "packages: $w/$l.dll: no FileVersion $version.0 in its version resource" >&2
+      exit 1
+    fi
+  done
+  if [ -f "$D/ufhost.exe" ]; then
+    cmake -DFILE="$D/ufhost.exe" -DOBJDUMP=$triple-objdump -DNM=$triple-nm -P tests/windows/check_dll.cmake
+  fi
+done
+part "Windows files as shipped"
+
+# --- The example, from the unpacked folders.
+expected=$PWD/examples/invoice.expected
+(cd "$U/linux/$linux" &&
+  bin/ufhost -f share/uflibs/examples/invoice.ufs lib/libsumlib.so lib/libmonlib.so lib/libfxlib.so) \
+  >"$C/invoice-linux.txt"
+if ! cmp -s "$C/invoice-linux.txt" "$expected"; then
+  diff -u "$expected" "$C/invoice-linux.txt" >&2 || true
+  echo "packages: the unpacked Linux report host prints another invoice" >&2
+  exit 1
+fi
+echo "--- packages: the unpacked Linux package prints examples/invoice.expected"
+
+source tools/wine-prefix.sh
+wine=$PWD/cmake/toolchains/wine64-run.sh
+D=$U/win64/uflibs-$version-win64
+if [ -f "$D/ufhost.exe" ]; then
+  (cd "$D" && "$wine" ufhost.exe -f examples/invoice.ufs sumlib.dll monlib.dll fxlib.dll) >"$C/invoice-win64.txt"
+  if ! cmp -s "$C/invoice-win64.txt" "$expected"; then
+    diff -u "$expected" "$C/invoice-win64.txt" >&2 || true
+    echo "packages: the unpacked win64 ufhost.exe prints another invoice under Wine" >&2
+    exit 1
+  fi
+  echo "--- packages: the unpacked win64 package prints examples/invoice.expected under Wine"
+else
+  echo "--- packages: NOTE: no ufhost.exe in the win64 package yet: the invoice is not run under Wine"
+fi
+if [ -f "${T}mingw64/windows_loader_test.exe" ]; then
+  # Beside the unpacked DLLs, as the application stands beside them.
+  mkdir -p "$C/loader-run"
+  cp "$D"/*.dll "${T}mingw64/windows_loader_test.exe" "$C/loader-run/"
+  (cd "$C/loader-run" && "$wine" windows_loader_test.exe --gtest_brief=1)
+  echo "--- packages: the loader test loads the unpacked 64-bit DLLs under Wine"
+fi
+part "the example and the loader from the unpacked folders"
