@@ -13,10 +13,11 @@
 # leak or broken invariant stops the run; the input that caused it is copied
 # to fuzz/regressions/TARGET/, where the test command replays it from then on.
 # Every run is logged to BUILD/runs.tsv.
-#   UF_FUZZ_BUILD  build directory (build/fuzz); UF_JOBS  build jobs (2)
+# The build is preset fuzz's (CMakePresets.json), build/fuzz.
+#   UF_JOBS  build jobs (2)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${UF_FUZZ_BUILD:-build/fuzz}
+build=build/fuzz
 log=$build/runs.tsv
 
 totals() {
@@ -38,11 +39,8 @@ while (($#)); do
   esac
 done
 
-flags="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= -DUF_WERROR=ON \
-  -DUF_BUILD_FUZZ=ON -DUF_BUILD_TESTS=OFF -DUF_BUILD_BENCH=OFF -DUF_BUILD_TOOLS=OFF \
-  "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
-cmake --build "$build" -j "${UF_JOBS:-2}" --target fuzz_all
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "${UF_JOBS:-2}"
 ((build_only)) && exit 0
 ((seconds > 0)) || { echo "seconds must be positive" >&2; exit 2; }
 

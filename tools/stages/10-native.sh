@@ -2,6 +2,7 @@
 # Native build with warnings as errors; the whole suite; the benchmarks
 # built (not run: timings belong to bench runs, not to tests).
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 ctest --preset ci --timeout 600

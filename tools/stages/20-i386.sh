@@ -5,6 +5,7 @@
 # the same compiler from Debian's sources; benchmarks are not built.
 #   UF_I386_BUILD_DIR   build folder (default build/i386)
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 B=${UF_I386_BUILD_DIR:-build/i386}
 part() { echo "--- i386: $1 in $((SECONDS - t)) s"; t=$SECONDS; }
 
