@@ -30,6 +30,10 @@ part "packages"
 
 rm -rf "$C" build/package2-*
 mkdir -p "$C"
+# One time for both, taken once: a commit made while the stage runs moves
+# the last commit's time, not what is being compared.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
+export SOURCE_DATE_EPOCH
 UF_PACKAGE_BUILD_PREFIX=$T bash tools/package.sh "$C/a"
 part "first packaging (${T}release, ${T}mingw32, ${T}mingw64)"
 UF_PACKAGE_BUILD_PREFIX=build/package2- bash tools/package.sh "$C/b"
