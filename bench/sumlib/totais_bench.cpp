@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,6 +30,14 @@ void *conta(std::size_t n) {
     return std::calloc(1, n);
 }
 const bool g_contando = (frame::allocation_hook = conta, true);
+
+/* Freed brackets stay with the process: otherwise each document released
+   gives its memory back to the kernel and the next one faults it in again,
+   page by page, and the bracket benchmarks time the machine's page faults
+   (some 10 us each in a virtual machine) rather than the brackets. */
+#if defined(__GLIBC__)
+const bool g_sem_devolver = (mallopt(M_TRIM_THRESHOLD, 1 << 30), mallopt(M_TOP_PAD, 64 << 20), true);
+#endif
 }  // namespace
 
 namespace {
