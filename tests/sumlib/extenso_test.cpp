@@ -2,7 +2,7 @@
    proxy and the report functions through sumlib's table. */
 #include <gtest/gtest.h>
 
-#include <barrier>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -351,6 +351,27 @@ TEST(TextRows, DefinitionsTemplatesExamplesAndExports) {
         EXPECT_EQ(lib.symbol(name), nullptr) << name;
 }
 
+/* Two threads in step.  The MinGW build of this test hung once under Wine;
+   the text proxies take no lock, so the wait was std::barrier's, whose wait
+   and wake go through the threads runtime there.  A spin on an atomic needs
+   neither. */
+class EnStep {
+public:
+    void arrive_and_wait() {
+        const int geracao = geracao_.load();
+        if (chegados_.fetch_add(1) == 1) {
+            chegados_.store(0);
+            geracao_.fetch_add(1);
+            return;
+        }
+        while (geracao_.load() == geracao) std::this_thread::yield();
+    }
+
+private:
+    std::atomic<int> chegados_{0};
+    std::atomic<int> geracao_{0};
+};
+
 TEST(Proxies, EachThreadKeepsItsOwnText) {
     Library lib(SUMLIB_PATH);
     const auto words = lib.function<ProxyFn>("CRUFLPROXY_ParaExtenso");
@@ -364,7 +385,7 @@ TEST(Proxies, EachThreadKeepsItsOwnText) {
         {{1001001, "Um milh\xE3o, mil e um escudos.", "000000000000", "u<!!!!!!=aaaaaa<"},
          {100, "Cem escudos.", "5901234123450", "z<*kl#$o=bcdefa<"}},
     };
-    std::barrier step(2);
+    EnStep step;
     int wrong[2] = {0, 0};
     auto run = [&](int id) {
         for (int round = 0; round < 200; ++round) {
