@@ -52,15 +52,7 @@ int16_t valores_ultima_linha(int32_t handle, void *valores) {
     return 1;
 }
 
-/* The line is made inside the guarded call: handed over whole, it would be
-   stored, pinned and copied, and each copy would wait on the stores it
-   reads. */
-void insere(int32_t h, int32_t tipo, double iva, double pr_unit, double desc_art, double qnt, const char *cod_iva,
-            double despesas) {
-    if (Totais *t = sumlib::registos::procura(h)) {
-        sumlib::insere_linha(*t, sumlib::Linha{tipo, iva, pr_unit, desc_art, qnt, cod_iva, despesas});
-    }
-}
+constexpr bool (*kInsereLinha)(Totais &, const sumlib::Linha &) = sumlib::insere_linha;
 
 }  // namespace
 
@@ -78,7 +70,8 @@ int32_t UFAPI LibertaTotais(int32_t Apontador) { return sumlib::liberta_totais(A
 
 int32_t UFAPI InsereLinha(int32_t Apontador, int32_t TipoLinha, double Iva, double PrUnit, double DescArt, double Qnt,
                           const char *CodIva, double DespesasAdicionais) {
-    guarded(insere, Apontador, TipoLinha, Iva, PrUnit, DescArt, Qnt, CodIva, DespesasAdicionais);
+    guarded(sumlib::altera<kInsereLinha>, Apontador,
+            sumlib::Linha{TipoLinha, Iva, PrUnit, DescArt, Qnt, CodIva, DespesasAdicionais});
     return 0;
 }
 

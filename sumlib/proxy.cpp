@@ -29,21 +29,15 @@ struct TextosDaThread {
     char ean13[sumlib::kEan13Buffer];
 };
 
-/* As the plain export's: the line is made inside the guarded call. */
-void insere(int32_t h, int32_t tipo, double iva, double pr_unit, double d1, double d2, double d3, double qnt,
-            double despesas) {
-    if (Totais *t = sumlib::registos::procura(h)) {
-        sumlib::insere_linha(*t, sumlib::LinhaRelatorio{tipo, iva, pr_unit, d1, d2, d3, qnt, despesas});
-    }
-}
-
 TextosDaThread *textos() { return static_cast<TextosDaThread *>(frame::thread_block(sizeof(TextosDaThread))); }
 
 }  // namespace
 
 int32_t UFAPI CRUFLPROXY_InsereLinha(int32_t Apontador, int32_t TipoLinha, double Iva, double PrUnit, double DescArt1,
                                      double DescArt2, double DescArt3, double Qnt, double DespesasAdicionais) {
-    guarded(insere, Apontador, TipoLinha, Iva, PrUnit, DescArt1, DescArt2, DescArt3, Qnt, DespesasAdicionais);
+    constexpr bool (*insere)(Totais &, const sumlib::LinhaRelatorio &) = sumlib::insere_linha;
+    guarded(sumlib::altera<insere>, Apontador,
+            sumlib::LinhaRelatorio{TipoLinha, Iva, PrUnit, DescArt1, DescArt2, DescArt3, Qnt, DespesasAdicionais});
     return 0;
 }
 

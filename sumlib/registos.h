@@ -69,9 +69,11 @@ inline constexpr auto ler_escalao = [](int32_t handle) -> double {
 };
 
 /* Runs a change on the live record of a handle, with the arguments after
-   the handle; does nothing without one. */
+   the handle; does nothing without one.  The arguments are passed on by
+   reference: a line copied here would be read back with wide loads from
+   the narrower stores that wrote it, each waiting on them. */
 template <auto Mudanca>
-inline constexpr auto altera = [](int32_t handle, auto... args) {
+inline constexpr auto altera = [](int32_t handle, const auto &...args) {
     if (Totais *t = registos::procura(handle)) Mudanca(*t, args...);
 };
 
