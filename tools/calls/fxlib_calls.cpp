@@ -31,6 +31,10 @@ constexpr const char *kNomes[] = {"CRUFLPROXY_NomeDivisaTrb", "CRUFLPROXY_NomeDi
 constexpr const char *kDefinicoes[] = {
 #include "fxlib_definitions.inc"
 };
+const std::vector<ufengine::Row> &linhas() {
+    static const std::vector<ufengine::Row> rows = rows_of(kDefinicoes);
+    return rows;
+}
 
 void inicializa(Draw &d, Script &s) {
     s.push_back(plain("InicializaDivisas", {T(d.name(31)), D(d.rate()), I(d.decimals()), I(d.decimals()),
@@ -49,7 +53,7 @@ void uma_chamada(Draw &d, Script &s, const Catalogue &c) {
         s.push_back(plain(n, a));
         break;
     }
-    case 3: s.push_back(any_row(d, d.pick(kDefinicoes))); break;
+    case 3: s.push_back(any_row(d, d.pick(linhas()))); break;
     case 4:
         if (d.chance(50)) {
             s.push_back(plain(d.pick(kDecimais), {}));

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tools/calls/calls.h"
@@ -31,6 +30,10 @@ public:
     template <class T, std::size_t N>
     const T &pick(const T (&items)[N]) {
         return items[below(static_cast<uint32_t>(N))];
+    }
+    template <class T>
+    const T &pick(const std::vector<T> &items) {
+        return items[below(static_cast<uint32_t>(items.size()))];
     }
 
     /* An amount: cents mostly, an edge of the double format sometimes. */
@@ -165,28 +168,27 @@ inline void entry_point_calls(Draw &d, Script &s) {
     s.push_back(plain("UFErrorRecovery", {r, I(0)}));
 }
 
-/* A call of a table row made from its definition ("Number CRWx ( Number,
-   Boolean )"): the first Number an amount, or the step of a handle when
-   handle_step is one; a later Number a rate, but the last of three or more
-   a number of decimals; a Boolean a flag; a String a name.  How a row that
-   no script names yet is called. */
-inline Step any_row(Draw &d, std::string_view definition, int handle_step = -1) {
-    const std::size_t open = definition.find('('), name_end = definition.find_last_not_of(' ', open - 1) + 1;
-    const std::size_t name_start = definition.find_last_of(' ', name_end - 1) + 1;
-    std::vector<std::string_view> types;
-    for (std::size_t at = open + 1; at < definition.size();) {
-        const std::size_t end = definition.find_first_of(",)", at);
-        const std::size_t first = definition.find_first_not_of(' ', at);
-        if (first < end) types.push_back(definition.substr(first, definition.find_last_not_of(' ', end - 1) + 1 - first));
-        at = end + 1;
-    }
+/* A library's table rows, each definition taken apart as the engine
+   takes it. */
+template <std::size_t N>
+std::vector<ufengine::Row> rows_of(const char *const (&definitions)[N]) {
+    std::vector<ufengine::Row> rows(N);
+    for (std::size_t i = 0; i < N; ++i) ufengine::parse_definition(rows[i].definition = definitions[i], rows[i]);
+    return rows;
+}
+
+/* A call of a table row: the first Number an amount, or the step of a
+   handle when handle_step is one; a later Number a rate, but the last of
+   three or more a number of decimals; a Boolean a flag; a String a name.
+   How a row that no script names yet is called. */
+inline Step any_row(Draw &d, const ufengine::Row &row, int handle_step = -1) {
     int numbers = 0, seen = 0;
-    for (std::string_view t : types) numbers += t == "Number";
+    for (ufengine::Type t : row.parameters) numbers += t == ufengine::Type::Number;
     std::vector<EngineArg> args;
-    for (std::string_view t : types) {
-        if (t == "Boolean") {
+    for (ufengine::Type t : row.parameters) {
+        if (t == ufengine::Type::Boolean) {
             args.push_back(Bn(static_cast<int16_t>(d.flag())));
-        } else if (t == "String") {
+        } else if (t == ufengine::Type::String) {
             args.push_back(Sn(d.name(40)));
         } else if (seen++ == 0) {
             args.push_back(handle_step >= 0 ? Hn(handle_step) : Vn(d.amount()));
@@ -194,7 +196,7 @@ inline Step any_row(Draw &d, std::string_view definition, int handle_step = -1) 
             args.push_back(Vn(seen == numbers && numbers > 2 ? d.report_integer() : d.rate()));
         }
     }
-    return report(std::string(definition.substr(name_start, name_end - name_start)), std::move(args));
+    return report(row.name, std::move(args));
 }
 
 /* A script of a currency library: now and then the entry points, nearly

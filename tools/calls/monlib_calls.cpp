@@ -34,6 +34,10 @@ constexpr const char *kNomes[] = {"CRUFLPROXY_NomeMoedaAlt", "CRUFLPROXY_NomeMoe
 constexpr const char *kDefinicoes[] = {
 #include "monlib_definitions.inc"
 };
+const std::vector<ufengine::Row> &linhas() {
+    static const std::vector<ufengine::Row> rows = rows_of(kDefinicoes);
+    return rows;
+}
 
 void inicializa(Draw &d, Script &s) {
     std::vector<Value> a = {T(d.name(19)), I(d.flag()),     D(d.rate()),     I(d.decimals()), I(d.decimals()),
@@ -67,7 +71,7 @@ void uma_chamada(Draw &d, Script &s) {
     case 4:
     case 5:
     case 6:
-    case 7: s.push_back(any_row(d, d.pick(kDefinicoes))); break;
+    case 7: s.push_back(any_row(d, d.pick(linhas()))); break;
     case 8: s.push_back(plain(d.pick(kDecimais), {})); break;
     // Three of the four append to what the buffer holds.
     case 9: s.push_back(plain(d.pick(kNomes), {d.name_buffer(64, 19)})); break;

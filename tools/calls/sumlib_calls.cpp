@@ -51,44 +51,41 @@ constexpr std::string_view kComPassos[] = {
     "CRWCodBarrasEAN13",
 };
 
-std::string_view nome_da_linha(std::string_view definicao) {
-    const std::size_t fim = definicao.find_last_not_of(' ', definicao.find('(') - 1) + 1;
-    const std::size_t inicio = definicao.find(' ') + 1;
-    return definicao.substr(inicio, fim - inicio);
+const std::vector<ufengine::Row> &linhas() {
+    static const std::vector<ufengine::Row> rows = rows_of(kDefinicoes);
+    return rows;
+}
+
+bool com_passo(const ufengine::Row &r) {
+    return std::find(std::begin(kComPassos), std::end(kComPassos), r.name) != std::end(kComPassos);
 }
 
 /* The report functions that read a record by its handle alone: a Number
    of one Number, except those that change the record. */
-const std::vector<const char *> &leituras_relatorio() {
-    static const std::vector<const char *> leituras = [] {
-        std::vector<const char *> v;
-        for (const char *definicao : kDefinicoes) {
-            const std::string_view d = definicao;
-            if (d.starts_with("Number ") && d.substr(d.find('(')) == "( Number )" &&
-                std::find(std::begin(kComPassos), std::end(kComPassos), nome_da_linha(d)) == std::end(kComPassos))
-                v.push_back(definicao);
-        }
+bool le_registo(const ufengine::Row &r) {
+    return r.result == ufengine::Type::Number && r.parameters == std::vector{ufengine::Type::Number} && !com_passo(r);
+}
+
+const std::vector<const ufengine::Row *> &leituras_relatorio() {
+    static const std::vector<const ufengine::Row *> leituras = [] {
+        std::vector<const ufengine::Row *> v;
+        for (const ufengine::Row &r : linhas())
+            if (le_registo(r)) v.push_back(&r);
         return v;
     }();
     return leituras;
 }
 
 /* The rows called by neither a step of their own nor as a reader. */
-const std::vector<const char *> &outras_linhas() {
-    static const std::vector<const char *> outras = [] {
-        std::vector<const char *> v;
-        for (const char *definicao : kDefinicoes) {
-            const std::string_view n = nome_da_linha(definicao);
-            const auto &l = leituras_relatorio();
-            if (std::find(std::begin(kComPassos), std::end(kComPassos), n) == std::end(kComPassos) &&
-                std::find(l.begin(), l.end(), definicao) == l.end())
-                v.push_back(definicao);
-        }
+const std::vector<const ufengine::Row *> &outras_linhas() {
+    static const std::vector<const ufengine::Row *> outras = [] {
+        std::vector<const ufengine::Row *> v;
+        for (const ufengine::Row &r : linhas())
+            if (!com_passo(r) && !le_registo(r)) v.push_back(&r);
         return v;
     }();
     return outras;
 }
-
 
 int32_t tipo_linha(Draw &d) {
     static constexpr int32_t kTipos[] = {10, 11, 12, 15, 19, 20, 21, 29, 30, 35, 39, 40, 41, 50, 51, 55, 59, 70, 80, 90};
@@ -157,7 +154,7 @@ void linha(Draw &d, Script &s, int h, int &numero, const double (&taxas)[4]) {
    handle given as it is. */
 void le_tudo(Draw &d, Script &s, const Value &h, const EngineArg &hn) {
     for (const char *n : kLeituras) s.push_back(plain(n, {h}));
-    for (const char *n : leituras_relatorio()) s.push_back(report(std::string(nome_da_linha(n)), {hn}));
+    for (const ufengine::Row *r : leituras_relatorio()) s.push_back(report(r->name, {hn}));
     // The per-type readers index a table by article type (10 to 29); the
     // old libraries read outside it for any other type.
     const int32_t tipo = d.cautious() || d.chance(90) ? 10 + static_cast<int32_t>(d.below(20)) : tipo_linha(d);
@@ -194,7 +191,7 @@ void documento(Draw &d, Script &s) {
     for (uint32_t i = 0; i < linhas; ++i) {
         linha(d, s, h, numero, taxas);
         const auto &leituras = leituras_relatorio();
-        if (d.chance(10)) s.push_back(report(std::string(nome_da_linha(leituras[d.below(leituras.size())])), {Hn(h)}));
+        if (d.chance(10)) s.push_back(report(d.pick(leituras)->name, {Hn(h)}));
     }
     switch (d.below(3)) {
     case 0: s.push_back(plain("CalculaTotais", {Handle(h)})); break;
@@ -202,7 +199,7 @@ void documento(Draw &d, Script &s) {
     default: s.push_back(report("CRWCalculaTotais", {Hn(h)})); break;
     }
     le_tudo(d, s, h);
-    for (const char *n : outras_linhas()) s.push_back(any_row(d, n, h));
+    for (const ufengine::Row *r : outras_linhas()) s.push_back(any_row(d, *r, h));
     if (d.chance(20)) inicializa(d, s, h);  // a new document in the same record
     switch (d.below(3)) {
     case 0: s.push_back(plain("LibertaTotais", {Handle(h)})); break;
