@@ -13,17 +13,17 @@
    attribute, and the public header's declaration of the second name gives
    it what it needs there. */
 #if defined(__clang__)
-#  define UF_ALIAS_COPY(function)
+#define UF_ALIAS_COPY(function)
 #else
-#  define UF_ALIAS_COPY(function) , copy(function)
+#define UF_ALIAS_COPY(function) , copy(function)
 #endif
 
 #if defined(_WIN32) && defined(__i386__)
-#  define UF_SECOND_NAME(second, function, decorated) \
-      extern "C" decltype(function) second __attribute__((alias(decorated) UF_ALIAS_COPY(function)));
+#define UF_SECOND_NAME(second, function, decorated) \
+    extern "C" decltype(function) second __attribute__((alias(decorated) UF_ALIAS_COPY(function)));
 #else
-#  define UF_SECOND_NAME(second, function, decorated) \
-      extern "C" decltype(function) second __attribute__((alias(#function) UF_ALIAS_COPY(function)));
+#define UF_SECOND_NAME(second, function, decorated) \
+    extern "C" decltype(function) second __attribute__((alias(#function) UF_ALIAS_COPY(function)));
 #endif
 
 #endif

@@ -35,8 +35,8 @@ namespace frame {
 
 #if defined(__x86_64__) || defined(__i386__)
 
-constexpr uint32_t kMxcsrFlags = 0x3F;       // the sticky exception flags
-constexpr uint32_t kMxcsrDefault = 0x1F80;   // all masked, to nearest, no FTZ, no DAZ
+constexpr uint32_t kMxcsrFlags = 0x3F;      // the sticky exception flags
+constexpr uint32_t kMxcsrDefault = 0x1F80;  // all masked, to nearest, no FTZ, no DAZ
 
 inline uint32_t read_mxcsr() {
     uint32_t v;

@@ -133,9 +133,7 @@ inline int32_t report(void *block, Work &&work) {
             e = load_pointer(e, kElementNext);
         }
     }
-    auto run = [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return work(Kinds::decode(elements[I])...);
-    };
+    auto run = [&]<std::size_t... I>(std::index_sequence<I...>) { return work(Kinds::decode(elements[I])...); };
     using Result = decltype(run(std::make_index_sequence<n>{}));
     if constexpr (std::is_void_v<Result>) {
         run(std::make_index_sequence<n>{});
@@ -203,14 +201,14 @@ UFEXTERN void UFAPI UFEndJob(uint32_t job);
 UFEXTERN const char *UFAPI UFErrorRecovery(const UFErrorRecord *record, uint32_t unused);
 }
 
-#define FRAME_TABLES(rows)                                                                   \
-    namespace frame {                                                                        \
-    constexpr Tables<std::size(rows)> kTables{std::data(rows)};                              \
-    constexpr TableHeader kDefinitionHeader{kTableTag, kTables.definitions};                 \
-    constexpr TableHeader kTemplateHeader{kTableTag, kTables.templates};                     \
-    constexpr TableHeader kExampleHeader{kTableTag, kTables.examples};                       \
-    extern const LibraryTables kLibraryTables{&kDefinitionHeader, &kTemplateHeader,          \
-                                              &kExampleHeader, std::data(rows), std::size(rows)}; \
+#define FRAME_TABLES(rows)                                                                                            \
+    namespace frame {                                                                                                 \
+    constexpr Tables<std::size(rows)> kTables{std::data(rows)};                                                       \
+    constexpr TableHeader kDefinitionHeader{kTableTag, kTables.definitions};                                          \
+    constexpr TableHeader kTemplateHeader{kTableTag, kTables.templates};                                              \
+    constexpr TableHeader kExampleHeader{kTableTag, kTables.examples};                                                \
+    extern const LibraryTables kLibraryTables{&kDefinitionHeader, &kTemplateHeader, &kExampleHeader, std::data(rows), \
+                                              std::size(rows)};                                                       \
     }
 
 #endif

@@ -12,6 +12,8 @@ namespace frame {
 
 constexpr int kPow10Span = 400;
 
+// One entry a line, its power beside it: kept out of the formatter.
+// clang-format off
 constexpr double kPow10Table[2 * kPow10Span + 1] = {
     0x0p+0,  // 1e-400
     0x0p+0,  // 1e-399
@@ -815,6 +817,7 @@ constexpr double kPow10Table[2 * kPow10Span + 1] = {
     std::numeric_limits<double>::infinity(),  // 1e399
     std::numeric_limits<double>::infinity(),  // 1e400
 };
+// clang-format on
 
 }  // namespace frame
 

@@ -29,9 +29,9 @@ namespace fuzz {
     std::fflush(stderr);
     std::abort();
 }
-#define FUZZ_CHECK(cond)                                          \
-    do {                                                          \
-        if (!(cond)) ::fuzz::fail(#cond, __FILE__, __LINE__);     \
+#define FUZZ_CHECK(cond)                                      \
+    do {                                                      \
+        if (!(cond)) ::fuzz::fail(#cond, __FILE__, __LINE__); \
     } while (0)
 
 /* Same bits, or both NaN (a NaN's payload is not a result anybody reads). */
@@ -69,13 +69,38 @@ private:
 };
 
 inline constexpr double kEdges[] = {
-    0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 0.005, 0.995, 2.5, 100.0, 1e-300, -1e-300,
-    std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-    std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-    std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
-    2147483647.0, -2147483648.0, 2147483648.0, 4294967296.0, 1e12, 999999999999.99, 1e15, 1e300,
-    9007199254740993.0, 65535.0, 65536.0, 32768.0,
+    0.0,
+    -0.0,
+    1.0,
+    -1.0,
+    0.5,
+    -0.5,
+    0.005,
+    0.995,
+    2.5,
+    100.0,
+    1e-300,
+    -1e-300,
+    std::numeric_limits<double>::denorm_min(),
+    std::numeric_limits<double>::min(),
+    std::numeric_limits<double>::max(),
+    -std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::infinity(),
+    -std::numeric_limits<double>::infinity(),
+    std::numeric_limits<double>::quiet_NaN(),
+    -std::numeric_limits<double>::quiet_NaN(),
+    2147483647.0,
+    -2147483648.0,
+    2147483648.0,
+    4294967296.0,
+    1e12,
+    999999999999.99,
+    1e15,
+    1e300,
+    9007199254740993.0,
+    65535.0,
+    65536.0,
+    32768.0,
 };
 
 inline double Input::number() {
@@ -125,7 +150,6 @@ inline bool returns_string(const Row &r) { return r.result == Type::String; }
 const std::vector<Row> &table();
 /* The row of the named function; stops the run if there is none. */
 const Row &row(const std::string &name);
-
 
 /* ---- what the conversion targets share ---- */
 

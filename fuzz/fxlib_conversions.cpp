@@ -20,11 +20,11 @@
 
 namespace {
 
+using frame::low16;
 using fuzz::Input;
 using fuzz::Operands;
 using fuzz::Param;
 using fuzz::same;
-using frame::low16;
 
 struct Settings {
     std::string base_name, alt_name;
@@ -45,7 +45,8 @@ struct Settings {
 constexpr fuzz::Names kNames = {
     {"CRWNomeDivisaBase", "CRWNomeDivisaAlt", "CRWNomeDivisaTrbSimples", "CRWNomeDivisaTrb"},
     {CRUFLPROXY_NomeDivisaBase, CRUFLPROXY_NomeDivisaAlt, CRUFLPROXY_NomeDivisaTrbSimples, CRUFLPROXY_NomeDivisaTrb},
-    32, 47};
+    32,
+    47};
 
 /* Arguments of a conversion, as engine Numbers; the plain values are the
    Numbers over 100, as a report function decodes them. */
@@ -103,13 +104,17 @@ using Conversion = fuzz::Conversion<Settings, Args>;
 #define ARGS_vbek a.v(), a.b(), a.e(), a.k()
 #define ARGS_vk a.v(), a.k()
 #define CALL(f, args) [](const Args &a) { return f(ARGS_##args); }
-#define MODEL(body) [](const Settings &s, const Args &a) -> Operands { (void)s, (void)a; return body; }
+#define MODEL(body)                                    \
+    [](const Settings &s, const Args &a) -> Operands { \
+        (void)s, (void)a;                              \
+        return body;                                   \
+    }
 
 const bool kBase = false, kAlt = true;
 
 const Conversion kConversions[] = {
-    {"TransfMOrigMBase", CALL(TransfMOrigMBase, vcbk), CALL(CRUFLPROXY_TransfMOrigMBase, vcbk),
-     "CRWTransfMOrigMBase", "vcbk", MODEL(convert(a.c(), base_rate(s, a), s.decimals(kBase, a.k())))},
+    {"TransfMOrigMBase", CALL(TransfMOrigMBase, vcbk), CALL(CRUFLPROXY_TransfMOrigMBase, vcbk), "CRWTransfMOrigMBase",
+     "vcbk", MODEL(convert(a.c(), base_rate(s, a), s.decimals(kBase, a.k())))},
     {"TransfMOrigMAlt", CALL(TransfMOrigMAlt, vcak), CALL(CRUFLPROXY_TransfMOrigMAlt, vcak), "CRWTransfMOrigMAlt",
      "vcak", MODEL(convert(a.c(), alt_rate(s, a), s.decimals(kAlt, a.k())))},
     {"TransfMBaseMAlt", CALL(TransfMBaseMAlt, vbak), CALL(CRUFLPROXY_TransfMBaseMAlt, vbak), "CRWTransfMBaseMAlt",
@@ -128,14 +133,12 @@ const Conversion kConversions[] = {
      "vbek", MODEL(convert(base_rate(s, a), a.e(), low16(a.k())))},
 
     {"TransfMOrigMTrb", CALL(TransfMOrigMTrb, vcbak), CALL(CRUFLPROXY_TransfMOrigMTrb, vcbak), "CRWTransfMOrigMTrb",
-     "vcbak",
-     MODEL(convert(a.c(), s.working ? alt_rate(s, a) : base_rate(s, a), s.decimals(s.working != 0, a.k())))},
+     "vcbak", MODEL(convert(a.c(), s.working ? alt_rate(s, a) : base_rate(s, a), s.decimals(s.working != 0, a.k())))},
     {"TransfMOrigMTrbCmbAct", CALL(TransfMOrigMTrbCmbAct, vck), CALL(CRUFLPROXY_TransfMOrigMTrbCmbAct, vck),
      "CRWTransfMOrigMTrbCmbAct", "vck",
      MODEL(convert(a.c(), s.working ? s.alt_act : s.base_act, s.decimals(s.working != 0, a.k())))},
     {"TransfMBaseMTrb", CALL(TransfMBaseMTrb, vbak), CALL(CRUFLPROXY_TransfMBaseMTrb, vbak), "CRWTransfMBaseMTrb",
-     "vbak",
-     MODEL(between(kBase, s.working != 0, base_rate(s, a), alt_rate(s, a), s.decimals(s.working != 0, a.k())))},
+     "vbak", MODEL(between(kBase, s.working != 0, base_rate(s, a), alt_rate(s, a), s.decimals(s.working != 0, a.k())))},
     {"TransfMBaseMTrbCmbAct", CALL(TransfMBaseMTrbCmbAct, vk), CALL(CRUFLPROXY_TransfMBaseMTrbCmbAct, vk),
      "CRWTransfMBaseMTrbCmbAct", "vk",
      MODEL(between(kBase, s.working != 0, s.base_act, s.alt_act, s.decimals(s.working != 0, a.k())))},
@@ -165,8 +168,8 @@ void set_up(Input &in, Settings &s) {
     int32_t c[6];
     for (int32_t &x : c) x = in.integer();
     const int32_t multiplica = in.integer();
-    FUZZ_CHECK(InicializaDivisas(base_text.get(), base_act, c[0], c[1], alt_text.get(), alt_act, c[2], c[3], c[4],
-                                 c[5], extra_text.get(), multiplica) == 0);
+    FUZZ_CHECK(InicializaDivisas(base_text.get(), base_act, c[0], c[1], alt_text.get(), alt_act, c[2], c[3], c[4], c[5],
+                                 extra_text.get(), multiplica) == 0);
     s = Settings{};
     s.base_name = kept(base), s.alt_name = kept(alt);
     s.base_act = base_act, s.alt_act = alt_act;

@@ -19,10 +19,10 @@
 
 namespace {
 
+using frame::low16;
 using fuzz::Input;
 using fuzz::Operands;
 using fuzz::Param;
-using frame::low16;
 
 /* What the settings hold, as the set-up exports were told. */
 struct Settings {
@@ -40,7 +40,8 @@ struct Settings {
 constexpr fuzz::Names kNames = {
     {"CRWNomeMoedaBase", "CRWNomeMoedaAlt", "CRWNomeMoedaTrbSimples", "CRWNomeMoedaTrb"},
     {CRUFLPROXY_NomeMoedaBase, CRUFLPROXY_NomeMoedaAlt, CRUFLPROXY_NomeMoedaTrbSimples, CRUFLPROXY_NomeMoedaTrb},
-    20, 40};
+    20,
+    40};
 
 /* Arguments of a conversion; amounts and rates also as engine Numbers. */
 struct Args {
@@ -79,8 +80,17 @@ using Conversion = fuzz::Conversion<Settings, Args>;
 #define PLAIN1(f) [](const Args &a) { return f(a.v()); }
 #define PLAIN3(f) [](const Args &a) { return f(a.v(), a.c(), a.u); }
 #define PLAIN4(f) [](const Args &a) { return f(a.v(), a.c(), a.u, a.d()); }
-#define WORKING(base, alt) [](const Settings &s, const Args &a) { (void)a; return s.working != 0 ? Operands alt : Operands base; }
-#define FIXED(ops) [](const Settings &s, const Args &a) { (void)s; (void)a; return Operands ops; }
+#define WORKING(base, alt)                                    \
+    [](const Settings &s, const Args &a) {                    \
+        (void)a;                                              \
+        return s.working != 0 ? Operands alt : Operands base; \
+    }
+#define FIXED(ops)                         \
+    [](const Settings &s, const Args &a) { \
+        (void)s;                           \
+        (void)a;                           \
+        return Operands ops;               \
+    }
 
 const Conversion kConversions[] = {
     {"ConverteMOrigMEsp", [](const Args &a) { return ConverteMOrigMEsp(a.v(), a.c(), a.u, a.e(), a.u2, a.d()); },
@@ -94,10 +104,10 @@ const Conversion kConversions[] = {
      "vcu", FIXED(({a.c(), s.alt_rate, s.alt_casas}))},
     {"ConverteMBaseMEsp", PLAIN4(ConverteMBaseMEsp), PLAIN4(CRUFLPROXY_ConverteMBaseMEsp), "CRWConverteMBaseMEsp",
      "vcud", FIXED(({s.base_rate, a.c(), low16(a.d())}))},
-    {"ConverteMBaseMAlt", PLAIN1(ConverteMBaseMAlt), PLAIN1(CRUFLPROXY_ConverteMBaseMAlt), "CRWConverteMBaseMAlt",
-     "v", FIXED(({s.base_rate, s.alt_rate, s.alt_casas}))},
-    {"ConverteMAltMBase", PLAIN1(ConverteMAltMBase), PLAIN1(CRUFLPROXY_ConverteMAltMBase), "CRWConverteMAltMBase",
-     "v", FIXED(({s.alt_rate, s.base_rate, s.base_casas}))},
+    {"ConverteMBaseMAlt", PLAIN1(ConverteMBaseMAlt), PLAIN1(CRUFLPROXY_ConverteMBaseMAlt), "CRWConverteMBaseMAlt", "v",
+     FIXED(({s.base_rate, s.alt_rate, s.alt_casas}))},
+    {"ConverteMAltMBase", PLAIN1(ConverteMAltMBase), PLAIN1(CRUFLPROXY_ConverteMAltMBase), "CRWConverteMAltMBase", "v",
+     FIXED(({s.alt_rate, s.base_rate, s.base_casas}))},
     {"ConverteIvaMOrigMBase", PLAIN3(ConverteIvaMOrigMBase), nullptr, nullptr, "",
      FIXED(({a.c(), s.base_rate, s.base_iva}))},
     {"ConverteIvaMOrigMAlt", PLAIN3(ConverteIvaMOrigMAlt), nullptr, nullptr, "",
@@ -113,8 +123,8 @@ const Conversion kConversions[] = {
      "vcu", WORKING(({a.c(), s.base_rate, s.base_casas}), ({a.c(), s.alt_rate, s.alt_casas}))},
     {"ConverteMOrigMTrbPrecUnit", PLAIN3(ConverteMOrigMTrbPrecUnit), nullptr, nullptr, "",
      WORKING(({a.c(), s.base_rate, s.base_pu}), ({a.c(), s.alt_rate, s.alt_pu}))},
-    {"ConverteMBaseMTrb", PLAIN1(ConverteMBaseMTrb), PLAIN1(CRUFLPROXY_ConverteMBaseMTrb), "CRWConverteMBaseMTrb",
-     "v", WORKING(({s.base_rate, s.base_rate, s.base_casas}), ({s.base_rate, s.alt_rate, s.alt_casas}))},
+    {"ConverteMBaseMTrb", PLAIN1(ConverteMBaseMTrb), PLAIN1(CRUFLPROXY_ConverteMBaseMTrb), "CRWConverteMBaseMTrb", "v",
+     WORKING(({s.base_rate, s.base_rate, s.base_casas}), ({s.base_rate, s.alt_rate, s.alt_casas}))},
     {"ConverteMBaseMTrbPrecUnit", PLAIN1(ConverteMBaseMTrbPrecUnit), PLAIN1(CRUFLPROXY_ConverteMBaseMTrbPrecUnit),
      "CRWConverteMBaseMTrbPrecUnit", "v",
      WORKING(({s.base_rate, s.base_rate, s.base_pu}), ({s.base_rate, s.alt_rate, s.alt_pu}))},
@@ -125,8 +135,7 @@ const Conversion kConversions[] = {
     {"ConverteMTrbMAlt", PLAIN1(ConverteMTrbMAlt), nullptr, nullptr, "",
      WORKING(({s.base_rate, s.alt_rate, s.alt_casas}), ({s.alt_rate, s.alt_rate, s.alt_casas}))},
     {"ConverteIvaMOrigMTrb", PLAIN3(ConverteIvaMOrigMTrb), PLAIN3(CRUFLPROXY_ConverteIvaMOrigMTrb),
-     "CRWConverteIvaMOrigMTrb", "vcu",
-     WORKING(({a.c(), s.base_rate, s.base_iva}), ({a.c(), s.alt_rate, s.alt_iva}))},
+     "CRWConverteIvaMOrigMTrb", "vcu", WORKING(({a.c(), s.base_rate, s.base_iva}), ({a.c(), s.alt_rate, s.alt_iva}))},
     {"ConverteIvaMBaseMTrb", PLAIN1(ConverteIvaMBaseMTrb), PLAIN1(CRUFLPROXY_ConverteIvaMBaseMTrb),
      "CRWConverteIvaMBaseMTrb", "v",
      WORKING(({s.base_rate, s.base_rate, s.base_iva}), ({s.base_rate, s.alt_rate, s.alt_iva}))},

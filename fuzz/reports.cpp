@@ -50,7 +50,7 @@ public:
 private:
     std::array<double, 8> recent_{};  // engine Numbers stored by earlier calls
     std::size_t next_recent_ = 0;
-    std::set<int32_t> held_;          // handles allocated and not yet released
+    std::set<int32_t> held_;  // handles allocated and not yet released
 
     double number(fuzz::Input &in) {
         const uint8_t k = in.u8();

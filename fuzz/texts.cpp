@@ -20,7 +20,7 @@
 
 extern "C" int32_t UFAPI extenso(double valor, const char *moeda_int, const char *moeda_dec, char *out);
 extern "C" const char *UFAPI CRUFLPROXY_ParaExtenso(double valor, const char *moeda_int, const char *moeda_dec);
-extern "C" void UFAPI EAN13(const char *codigo, char *out);  // exported as _EAN13@8
+extern "C" void UFAPI EAN13(const char *codigo, char *out);            // exported as _EAN13@8
 extern "C" int32_t UFAPI EAN_Left(int32_t primeiro, int32_t posicao);  // exported as _EAN_Left@8
 extern "C" const char *UFAPI CRUFLPROXY_CodBarrasEAN13(const char *codigo);
 

@@ -26,10 +26,10 @@
 
 namespace {
 
+using frame::low16;
 using fuzz::Input;
 using fuzz::Param;
 using fuzz::same;
-using frame::low16;
 
 /* ---- the model: what the bracket list must hold ---- */
 
@@ -93,9 +93,9 @@ double report_value(const char *name, int32_t h) {
 using Reader = double(UFAPI *)(int32_t);
 
 struct Reading {
-    Reader plain;       // null when there is no plain export
-    Reader proxy;       // null when there is no proxy function
-    const char *row;    // null when there is no report function
+    Reader plain;     // null when there is no plain export
+    Reader proxy;     // null when there is no proxy function
+    const char *row;  // null when there is no report function
 };
 
 const Reading kReadings[] = {
@@ -267,9 +267,9 @@ private:
         case 2: {
             const auto to_number = [](int32_t v) { return static_cast<double>(v) * 100.0; };
             const fuzz::Outcome out =
-                report("CRWInicializaTotais", {number(handle_number(m.handle)), number(dc * 100.0),
-                                               number(df * 100.0), number(to_number(reg)), number(to_number(tipo)),
-                                               number(to_number(valores)), number(to_number(iva))});
+                report("CRWInicializaTotais",
+                       {number(handle_number(m.handle)), number(dc * 100.0), number(df * 100.0), number(to_number(reg)),
+                        number(to_number(tipo)), number(to_number(valores)), number(to_number(iva))});
             FUZZ_CHECK(out.number == 100.0);
             break;
         }
@@ -305,8 +305,8 @@ private:
             FUZZ_CHECK(CRUFLPROXY_InsereLinha(m.handle, type, rate, price, d1, d2, d3, quantity, expenses) == 0);
             break;
         case 2: {
-            const fuzz::Outcome out = report("CRWInsereLinha", line_params(m, type, rate, price, d1, d2, d3,
-                                                                           quantity, expenses));
+            const fuzz::Outcome out =
+                report("CRWInsereLinha", line_params(m, type, rate, price, d1, d2, d3, quantity, expenses));
             FUZZ_CHECK(out.number == 0.0);
             posted = rate * 100.0 / 100.0;
             break;
@@ -320,8 +320,7 @@ private:
             const fuzz::Outcome out = report("CRWInsereLinhaDoc", params);
             // A numbered line counts when its number is above the last one
             // accepted and that one is not above 1000 (read unsigned).
-            counted = live(m.handle) && n > m.last_line_number &&
-                      static_cast<uint32_t>(m.last_line_number) <= 1000;
+            counted = live(m.handle) && n > m.last_line_number && static_cast<uint32_t>(m.last_line_number) <= 1000;
             FUZZ_CHECK(counted ? out.number == 0.0 : out.untouched);
             if (counted) m.last_line_number = n;
             posted = rate * 100.0 / 100.0;
@@ -331,12 +330,18 @@ private:
         if (counted && makes_bracket(type)) m.post(posted, code);
     }
 
-    static std::vector<Param> line_params(const Model &m, int32_t type, double rate, double price, double d1,
-                                          double d2, double d3, double quantity, double expenses) {
+    static std::vector<Param> line_params(const Model &m, int32_t type, double rate, double price, double d1, double d2,
+                                          double d3, double quantity, double expenses) {
         // The engine hands over Numbers: 100 times each value.
-        return {number(handle_number(m.handle)), number(static_cast<double>(type) * 100.0), number(rate * 100.0),
-                number(price * 100.0), number(d1 * 100.0), number(d2 * 100.0), number(d3 * 100.0),
-                number(quantity * 100.0), number(expenses * 100.0)};
+        return {number(handle_number(m.handle)),
+                number(static_cast<double>(type) * 100.0),
+                number(rate * 100.0),
+                number(price * 100.0),
+                number(d1 * 100.0),
+                number(d2 * 100.0),
+                number(d3 * 100.0),
+                number(quantity * 100.0),
+                number(expenses * 100.0)};
     }
 
     void calculate(Input &in, Model &m) {
@@ -383,12 +388,12 @@ private:
         FUZZ_CHECK(d.result == 1);
         SumlibValoresDocumento v;
         std::memcpy(&v, d.values.data(), sizeof v);
-        const double read_back[] = {TotalAPagar(h),        TotalDF(h), TotalAcertos(h), TotalAdiantamentos(h),
+        const double read_back[] = {TotalAPagar(h),           TotalDF(h), TotalAcertos(h), TotalAdiantamentos(h),
                                     TotalIVAAdiantamentos(h), TotalDA(h), TotalDC(h),      TotalDescontos(h),
                                     TotalIvaTodosArtigos(h)};
-        const double written[] = {v.TotalAPagar,        v.TotalDF, v.TotalAcertos, v.TotalAdiantamentos,
-                                  v.TotalIVAAdiantamentos, v.TotalDA, v.TotalDC,      v.TotalDescontos,
-                                  v.IvaMercServ};
+        const double written[] = {
+            v.TotalAPagar, v.TotalDF, v.TotalAcertos,   v.TotalAdiantamentos, v.TotalIVAAdiantamentos,
+            v.TotalDA,     v.TotalDC, v.TotalDescontos, v.IvaMercServ};
         for (std::size_t i = 0; i < std::size(written); ++i) FUZZ_CHECK(same(written[i], read_back[i]));
         const std::string slot0(reinterpret_cast<const char *>(d.codes.data()));
         FUZZ_CHECK(slot0 == (m.brackets.empty() ? std::string() : m.brackets.front().code.substr(0, 2)));

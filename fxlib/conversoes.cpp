@@ -16,9 +16,7 @@ struct Cambios {
 double cambio_base(const Divisas &d, double CambioMBase) {
     return d.CambioHistorico != 0 ? CambioMBase : d.CambioMBaseAct;
 }
-double cambio_alt(const Divisas &d, double CambioMAlt) {
-    return d.CambioHistorico != 0 ? CambioMAlt : d.CambioMAltAct;
-}
+double cambio_alt(const Divisas &d, double CambioMAlt) { return d.CambioHistorico != 0 ? CambioMAlt : d.CambioMAltAct; }
 Cambios historicos(const Divisas &d, double CambioMBase, double CambioMAlt) {
     return {cambio_base(d, CambioMBase), cambio_alt(d, CambioMAlt)};
 }

@@ -16,15 +16,13 @@ using fxlib::divisas;
 
 /* ---- settings: stored as given, nothing computed ---- */
 
-int32_t UFAPI InicializaDivisas(const char *NomeMBase, double CambioMBaseAct, int32_t CasasMBase,
-                                               int32_t CasasMBase1, const char *NomeMAlt, double CambioMAltAct,
-                                               int32_t CasasMAlt, int32_t CasasMAlt1, int32_t CasasPrecUnitMBase,
-                                               int32_t CasasPrecUnitMAlt, const char *TextoExtra,
-                                               int32_t CambioMultiplica) {
+int32_t UFAPI InicializaDivisas(const char *NomeMBase, double CambioMBaseAct, int32_t CasasMBase, int32_t CasasMBase1,
+                                const char *NomeMAlt, double CambioMAltAct, int32_t CasasMAlt, int32_t CasasMAlt1,
+                                int32_t CasasPrecUnitMBase, int32_t CasasPrecUnitMAlt, const char *TextoExtra,
+                                int32_t CambioMultiplica) {
     fxlib::InicializaDivisas(divisas, {NomeMBase, CambioMBaseAct, low16(CasasMBase), low16(CasasMBase1), NomeMAlt,
-                                       CambioMAltAct, low16(CasasMAlt), low16(CasasMAlt1),
-                                       low16(CasasPrecUnitMBase), low16(CasasPrecUnitMAlt), TextoExtra,
-                                       low16(CambioMultiplica)});
+                                       CambioMAltAct, low16(CasasMAlt), low16(CasasMAlt1), low16(CasasPrecUnitMBase),
+                                       low16(CasasPrecUnitMAlt), TextoExtra, low16(CambioMultiplica)});
     return 0;
 }
 
@@ -32,13 +30,9 @@ int16_t UFAPI InicializaDivisasStk(int32_t MStkAlt, int32_t CasasOutras) {
     return fxlib::InicializaDivisasStk(divisas, low16(MStkAlt), low16(CasasOutras));
 }
 
-int16_t UFAPI SetCambioHistorico(int32_t flag) {
-    return fxlib::SetCambioHistorico(divisas, low16(flag));
-}
+int16_t UFAPI SetCambioHistorico(int32_t flag) { return fxlib::SetCambioHistorico(divisas, low16(flag)); }
 
-int16_t UFAPI SetDivisaVisualizacao(int32_t flag) {
-    return fxlib::SetDivisaVisualizacao(divisas, low16(flag));
-}
+int16_t UFAPI SetDivisaVisualizacao(int32_t flag) { return fxlib::SetDivisaVisualizacao(divisas, low16(flag)); }
 
 int32_t UFAPI TrocaDivisaVisualizacao(void) { return fxlib::TrocaDivisaVisualizacao(divisas); }
 
@@ -50,9 +44,7 @@ int16_t UFAPI CasasDecimaisPrecUnitMBase(void) { return divisas.CasasPrecUnitMBa
 
 int16_t UFAPI CasasDecimaisPrecUnitMAlt(void) { return divisas.CasasPrecUnitMAlt; }
 
-int16_t UFAPI CasasDecimaisPrecUnitMTrab(void) {
-    return fxlib::casas(divisas, fxlib::trabalho(divisas), 2);
-}
+int16_t UFAPI CasasDecimaisPrecUnitMTrab(void) { return fxlib::casas(divisas, fxlib::trabalho(divisas), 2); }
 
 /* ---- conversions ---- */
 
@@ -68,8 +60,7 @@ double UFAPI TransfMOrigMAlt(double Valor, double Cambio, double CambioMAlt, int
     return guarded(com_divisas<fxlib::TransfMOrigMAlt>, Valor, Cambio, CambioMAlt, low16(TipoArred));
 }
 
-double UFAPI TransfMOrigMTrb(double Valor, double Cambio, double CambioMBase, double CambioMAlt,
-                                            int32_t TipoArred) {
+double UFAPI TransfMOrigMTrb(double Valor, double Cambio, double CambioMBase, double CambioMAlt, int32_t TipoArred) {
     return guarded(com_divisas<fxlib::TransfMOrigMTrb>, Valor, Cambio, CambioMBase, CambioMAlt, low16(TipoArred));
 }
 
@@ -77,8 +68,7 @@ double UFAPI TransfMOrigMTrbCmbAct(double Valor, double Cambio, int32_t TipoArre
     return guarded(com_divisas<fxlib::TransfMOrigMTrbCmbAct>, Valor, Cambio, low16(TipoArred));
 }
 
-double UFAPI TransfMOrigMStk(double Valor, double Cambio, double CambioMBase, double CambioMAlt,
-                                            int32_t TipoArred) {
+double UFAPI TransfMOrigMStk(double Valor, double Cambio, double CambioMBase, double CambioMAlt, int32_t TipoArred) {
     return guarded(com_divisas<fxlib::TransfMOrigMStk>, Valor, Cambio, CambioMBase, CambioMAlt, low16(TipoArred));
 }
 

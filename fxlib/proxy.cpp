@@ -15,9 +15,7 @@ using fxlib::Moeda;
 
 int16_t UFAPI CRUFLPROXY_CasasDecimaisMBase(void) { return divisas.CasasMBase; }
 
-int16_t UFAPI CRUFLPROXY_CasasDecimaisMTrab(void) {
-    return fxlib::casas(divisas, fxlib::trabalho(divisas), 0);
-}
+int16_t UFAPI CRUFLPROXY_CasasDecimaisMTrab(void) { return fxlib::casas(divisas, fxlib::trabalho(divisas), 0); }
 
 int16_t UFAPI CRUFLPROXY_CasasDecimaisMAlt(void) { return divisas.CasasMAlt; }
 

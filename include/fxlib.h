@@ -32,8 +32,7 @@ extern "C" {
 UFEXTERN int32_t UFAPI InicializaDivisas(const char *NomeMBase, double CambioMBaseAct, int32_t CasasMBase,
                                          int32_t CasasMBase1, const char *NomeMAlt, double CambioMAltAct,
                                          int32_t CasasMAlt, int32_t CasasMAlt1, int32_t CasasPrecUnitMBase,
-                                         int32_t CasasPrecUnitMAlt, const char *TextoExtra,
-                                         int32_t CambioMultiplica);
+                                         int32_t CasasPrecUnitMAlt, const char *TextoExtra, int32_t CambioMultiplica);
 /* Stock currency (0 base, else alternative) and the "other kinds"
    decimals; returns CasasOutras. */
 UFEXTERN int16_t UFAPI InicializaDivisasStk(int32_t MStkAlt, int32_t CasasOutras);
@@ -90,23 +89,19 @@ UFEXTERN double UFAPI SeleccionaValorMTrb(double ValorMBase, double ValorMAlt);
 
 /* ---- proxy functions: plain values, no factor 100 ---- */
 
-UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMTrb(double Valor, double Cambio, double CambioMBase,
-                                                 double CambioMAlt, int32_t TipoArred);
-UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMTrbCmbAct(double Valor, double Cambio, int32_t TipoArred);
-UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMBase(double Valor, double Cambio, double CambioMBase,
-                                                  int32_t TipoArred);
-UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMAlt(double Valor, double Cambio, double CambioMAlt,
+UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMTrb(double Valor, double Cambio, double CambioMBase, double CambioMAlt,
                                                  int32_t TipoArred);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMTrbCmbAct(double Valor, double Cambio, int32_t TipoArred);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMBase(double Valor, double Cambio, double CambioMBase, int32_t TipoArred);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMAlt(double Valor, double Cambio, double CambioMAlt, int32_t TipoArred);
 UFEXTERN double UFAPI CRUFLPROXY_TransfMOrigMEsp(double Valor, double CmbMOrig, double CmbMEsp, int32_t ArredMEsp);
 UFEXTERN double UFAPI CRUFLPROXY_TransfMBaseMTrb(double Valor, double CambioMBase, double CambioMAlt,
                                                  int32_t TipoArred);
 UFEXTERN double UFAPI CRUFLPROXY_TransfMBaseMTrbCmbAct(double Valor, int32_t TipoArred);
-UFEXTERN double UFAPI CRUFLPROXY_TransfMBaseMEsp(double Valor, double CambioMBase, double Cambio,
-                                                 int32_t ArredMEsp);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMBaseMEsp(double Valor, double CambioMBase, double Cambio, int32_t ArredMEsp);
 UFEXTERN double UFAPI CRUFLPROXY_TransfMBaseMAlt(double Valor, double CambioMBase, double CambioMAlt,
                                                  int32_t TipoArred);
-UFEXTERN double UFAPI CRUFLPROXY_TransfMStkMTrb(double Valor, double CambioMBase, double CambioMAlt,
-                                                int32_t TipoArred);
+UFEXTERN double UFAPI CRUFLPROXY_TransfMStkMTrb(double Valor, double CambioMBase, double CambioMAlt, int32_t TipoArred);
 UFEXTERN double UFAPI CRUFLPROXY_TransfMStkMTrbCmbAct(double Valor, int32_t TipoArred);
 UFEXTERN double UFAPI CRUFLPROXY_SeleccionaValorMTrb(double ValorMBase, double ValorMAlt);
 UFEXTERN int16_t UFAPI CRUFLPROXY_CasasDecimaisMBase(void);

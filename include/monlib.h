@@ -28,22 +28,19 @@ extern "C" {
 /* Sets both currencies, makes the base currency the working one and the
    caption text "Valores em".  Returns the caption text held by the
    library (read it; do not write to it). */
-UFEXTERN char *UFAPI InicializaMoedas(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase,
-                                            int32_t CasasMBase, int32_t CasasIvaMBase, const char *NomeMAlt,
-                                            int32_t MAltUEM, double CmbMAlt, int32_t CasasMAlt,
-                                            int32_t CasasIvaMAlt);
+UFEXTERN char *UFAPI InicializaMoedas(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase, int32_t CasasMBase,
+                                      int32_t CasasIvaMBase, const char *NomeMAlt, int32_t MAltUEM, double CmbMAlt,
+                                      int32_t CasasMAlt, int32_t CasasIvaMAlt);
 /* As InicializaMoedas, and the unit-price decimals of both currencies. */
-UFEXTERN char *UFAPI InicializaMoedasExt(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase,
-                                               int32_t CasasMBase, int32_t CasasIvaMBase, const char *NomeMAlt,
-                                               int32_t MAltUEM, double CmbMAlt, int32_t CasasMAlt,
-                                               int32_t CasasIvaMAlt, int32_t CasasPrecUnitMBase,
-                                               int32_t CasasPrecUnitMAlt);
+UFEXTERN char *UFAPI InicializaMoedasExt(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase, int32_t CasasMBase,
+                                         int32_t CasasIvaMBase, const char *NomeMAlt, int32_t MAltUEM, double CmbMAlt,
+                                         int32_t CasasMAlt, int32_t CasasIvaMAlt, int32_t CasasPrecUnitMBase,
+                                         int32_t CasasPrecUnitMAlt);
 /* As InicializaMoedasExt, then TextoValores as the caption text. */
-UFEXTERN char *UFAPI InicializaMoedasExt2(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase,
-                                                int32_t CasasMBase, int32_t CasasIvaMBase, const char *NomeMAlt,
-                                                int32_t MAltUEM, double CmbMAlt, int32_t CasasMAlt,
-                                                int32_t CasasIvaMAlt, int32_t CasasPrecUnitMBase,
-                                                int32_t CasasPrecUnitMAlt, const char *TextoValores);
+UFEXTERN char *UFAPI InicializaMoedasExt2(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase, int32_t CasasMBase,
+                                          int32_t CasasIvaMBase, const char *NomeMAlt, int32_t MAltUEM, double CmbMAlt,
+                                          int32_t CasasMAlt, int32_t CasasIvaMAlt, int32_t CasasPrecUnitMBase,
+                                          int32_t CasasPrecUnitMAlt, const char *TextoValores);
 /* 0: the base currency is the working currency; anything else the
    alternative.  Returns the flag. */
 UFEXTERN int16_t UFAPI SetMoedaVisualizacao(int32_t MoedaVisualizacao);

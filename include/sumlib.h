@@ -153,8 +153,7 @@ UFEXTERN int32_t UFAPI EAN_Left(int32_t PrimeiroDigito, int32_t Posicao);
 UFEXTERN double UFAPI CRUFLPROXY_Arredonda(double Valor, int32_t Casas);
 /* Rounded to cents; the empty text unless 0 < amount <= 999999999999.99.
    The text stays valid until this thread's next call. */
-UFEXTERN const char *UFAPI CRUFLPROXY_ParaExtenso(double Valor, const char *DescMoedaInt,
-                                                   const char *DescMoedaDec);
+UFEXTERN const char *UFAPI CRUFLPROXY_ParaExtenso(double Valor, const char *DescMoedaInt, const char *DescMoedaDec);
 /* The text stays valid until this thread's next call. */
 UFEXTERN const char *UFAPI CRUFLPROXY_CodBarrasEAN13(const char *CodigoBarras);
 

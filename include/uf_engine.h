@@ -20,13 +20,13 @@
    removes its arguments.  It exists only on 32-bit x86; elsewhere the
    platform's one convention is meant. */
 #if defined(__i386__) || defined(_M_IX86)
-#  if defined(_MSC_VER)
-#    define UFAPI __stdcall
-#  else
-#    define UFAPI __attribute__((stdcall))
-#  endif
+#if defined(_MSC_VER)
+#define UFAPI __stdcall
 #else
-#  define UFAPI
+#define UFAPI __attribute__((stdcall))
+#endif
+#else
+#define UFAPI
 #endif
 
 /* Declarations of functions that live in one of the libraries.  The
@@ -35,15 +35,15 @@
    local), Windows builds name their exports in a .def file.  Every other
    program imports them. */
 #if defined(UF_BUILDING_LIBRARY)
-#  if defined(_WIN32)
-#    define UFEXTERN extern
-#  else
-#    define UFEXTERN extern __attribute__((visibility("default")))
-#  endif
-#elif defined(_WIN32)
-#  define UFEXTERN extern __declspec(dllimport)
+#if defined(_WIN32)
+#define UFEXTERN extern
 #else
-#  define UFEXTERN extern
+#define UFEXTERN extern __attribute__((visibility("default")))
+#endif
+#elif defined(_WIN32)
+#define UFEXTERN extern __declspec(dllimport)
+#else
+#define UFEXTERN extern
 #endif
 
 #ifdef __cplusplus
@@ -52,10 +52,10 @@ extern "C" {
 
 /* ---- values ---- */
 
-#define UF_VERSION 256          /* what UFGetVersion answers */
-#define UF_TABLE_TAG 6          /* the tag of every table header */
-#define UF_OK 0                 /* error number of a report function that succeeded */
-#define UF_MISSING_PARAMETER 6  /* error number when a parameter is missing */
+#define UF_VERSION 256         /* what UFGetVersion answers */
+#define UF_TABLE_TAG 6         /* the tag of every table header */
+#define UF_OK 0                /* error number of a report function that succeeded */
+#define UF_MISSING_PARAMETER 6 /* error number when a parameter is missing */
 
 /* An engine Number holds 100 times the value it stands for: report
    functions divide every Number argument by 100.0 and multiply every Number
@@ -69,10 +69,10 @@ extern "C" {
  * ones) at the same byte offsets.  Only the named fields are read or
  * written by the libraries; the engine_* bytes are the engine's.
  */
-#define UF_BLOCK_RESULT 2          /* parameter block: the result slot */
-#define UF_BLOCK_FIRST_ELEMENT 26  /* parameter block: the first parameter element */
-#define UF_ELEMENT_NEXT 2          /* parameter element: the next element */
-#define UF_ELEMENT_VALUE 12        /* parameter element: the value */
+#define UF_BLOCK_RESULT 2         /* parameter block: the result slot */
+#define UF_BLOCK_FIRST_ELEMENT 26 /* parameter block: the first parameter element */
+#define UF_ELEMENT_NEXT 2         /* parameter element: the next element */
+#define UF_ELEMENT_VALUE 12       /* parameter element: the value */
 
 #pragma pack(push, 1)
 
@@ -137,9 +137,9 @@ typedef struct UFDefinitionRow {
  * libraries share them, a program reaches them through the library it
  * loaded (dlsym, GetProcAddress) with these types rather than by linking.
  */
-typedef int32_t(UFAPI *UFInitializeProc)(void);                    /* 0 */
-typedef int32_t(UFAPI *UFTerminateProc)(void);                     /* 0 */
-typedef int32_t(UFAPI *UFGetVersionProc)(void);                    /* UF_VERSION */
+typedef int32_t(UFAPI *UFInitializeProc)(void);                          /* 0 */
+typedef int32_t(UFAPI *UFTerminateProc)(void);                           /* 0 */
+typedef int32_t(UFAPI *UFGetVersionProc)(void);                          /* UF_VERSION */
 typedef const UFTableHeader *(UFAPI *UFGetFunctionDefStringsProc)(void); /* UFDefinitionRow[] */
 typedef const UFTableHeader *(UFAPI *UFGetFunctionTemplatesProc)(void);  /* const char *[] */
 typedef const UFTableHeader *(UFAPI *UFGetFunctionExamplesProc)(void);   /* const char *[], each after a tab */

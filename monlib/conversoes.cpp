@@ -39,9 +39,7 @@ double ConverteMOrigMBasePrecUnit(const Moedas &m, double V, double C) {
     return de_origem(m, V, C, kBase, Tipo::PrecUnit);
 }
 double ConverteMOrigMAlt(const Moedas &m, double V, double C) { return de_origem(m, V, C, kAlt, Tipo::Valor); }
-double ConverteMOrigMTrb(const Moedas &m, double V, double C) {
-    return de_origem(m, V, C, trabalho(m), Tipo::Valor);
-}
+double ConverteMOrigMTrb(const Moedas &m, double V, double C) { return de_origem(m, V, C, trabalho(m), Tipo::Valor); }
 double ConverteMOrigMTrbPrecUnit(const Moedas &m, double V, double C) {
     return de_origem(m, V, C, trabalho(m), Tipo::PrecUnit);
 }
@@ -52,9 +50,7 @@ double ConverteMBaseMEsp(const Moedas &m, double Valor, double Cambio, int16_t A
 }
 double ConverteMBaseMAlt(const Moedas &m, double V) { return entre(m, V, kBase, kAlt, Tipo::Valor); }
 double ConverteMBaseMTrb(const Moedas &m, double V) { return entre(m, V, kBase, trabalho(m), Tipo::Valor); }
-double ConverteMBaseMTrbPrecUnit(const Moedas &m, double V) {
-    return entre(m, V, kBase, trabalho(m), Tipo::PrecUnit);
-}
+double ConverteMBaseMTrbPrecUnit(const Moedas &m, double V) { return entre(m, V, kBase, trabalho(m), Tipo::PrecUnit); }
 double ConverteMAltMBase(const Moedas &m, double V) { return entre(m, V, kAlt, kBase, Tipo::Valor); }
 double ConverteMAltMTrb(const Moedas &m, double V) { return entre(m, V, kAlt, trabalho(m), Tipo::Valor); }
 double ConverteMTrbMBase(const Moedas &m, double V) { return entre(m, V, trabalho(m), kBase, Tipo::Valor); }
@@ -64,9 +60,7 @@ double ConverteMTrbMAlt(const Moedas &m, double V) { return entre(m, V, trabalho
 
 double ConverteIvaMOrigMBase(const Moedas &m, double V, double C) { return de_origem(m, V, C, kBase, Tipo::Iva); }
 double ConverteIvaMOrigMAlt(const Moedas &m, double V, double C) { return de_origem(m, V, C, kAlt, Tipo::Iva); }
-double ConverteIvaMOrigMTrb(const Moedas &m, double V, double C) {
-    return de_origem(m, V, C, trabalho(m), Tipo::Iva);
-}
+double ConverteIvaMOrigMTrb(const Moedas &m, double V, double C) { return de_origem(m, V, C, trabalho(m), Tipo::Iva); }
 double ConverteIvaMBaseMAlt(const Moedas &m, double V) { return entre(m, V, kBase, kAlt, Tipo::Iva); }
 double ConverteIvaMBaseMTrb(const Moedas &m, double V) { return entre(m, V, kBase, trabalho(m), Tipo::Iva); }
 double ConverteIvaMAltMBase(const Moedas &m, double V) { return entre(m, V, kAlt, kBase, Tipo::Iva); }

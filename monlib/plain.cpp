@@ -29,7 +29,7 @@ char *UFAPI InicializaMoedas(const char *NomeMBase, int32_t MBaseUEM, double Cmb
                              int32_t CasasIvaMBase, const char *NomeMAlt, int32_t MAltUEM, double CmbMAlt,
                              int32_t CasasMAlt, int32_t CasasIvaMAlt) {
     return monlib::InicializaMoedas(monlib::moedas, dados(NomeMBase, MBaseUEM, CmbMBase, CasasMBase, CasasIvaMBase),
-                   dados(NomeMAlt, MAltUEM, CmbMAlt, CasasMAlt, CasasIvaMAlt));
+                                    dados(NomeMAlt, MAltUEM, CmbMAlt, CasasMAlt, CasasIvaMAlt));
 }
 
 char *UFAPI InicializaMoedasExt(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase, int32_t CasasMBase,
@@ -37,8 +37,8 @@ char *UFAPI InicializaMoedasExt(const char *NomeMBase, int32_t MBaseUEM, double 
                                 int32_t CasasMAlt, int32_t CasasIvaMAlt, int32_t CasasPrecUnitMBase,
                                 int32_t CasasPrecUnitMAlt) {
     return monlib::InicializaMoedasExt(monlib::moedas, dados(NomeMBase, MBaseUEM, CmbMBase, CasasMBase, CasasIvaMBase),
-                   dados(NomeMAlt, MAltUEM, CmbMAlt, CasasMAlt, CasasIvaMAlt), low16(CasasPrecUnitMBase),
-                   low16(CasasPrecUnitMAlt));
+                                       dados(NomeMAlt, MAltUEM, CmbMAlt, CasasMAlt, CasasIvaMAlt),
+                                       low16(CasasPrecUnitMBase), low16(CasasPrecUnitMAlt));
 }
 
 char *UFAPI InicializaMoedasExt2(const char *NomeMBase, int32_t MBaseUEM, double CmbMBase, int32_t CasasMBase,
@@ -46,8 +46,8 @@ char *UFAPI InicializaMoedasExt2(const char *NomeMBase, int32_t MBaseUEM, double
                                  int32_t CasasMAlt, int32_t CasasIvaMAlt, int32_t CasasPrecUnitMBase,
                                  int32_t CasasPrecUnitMAlt, const char *TextoValores) {
     return monlib::InicializaMoedasExt2(monlib::moedas, dados(NomeMBase, MBaseUEM, CmbMBase, CasasMBase, CasasIvaMBase),
-                   dados(NomeMAlt, MAltUEM, CmbMAlt, CasasMAlt, CasasIvaMAlt), low16(CasasPrecUnitMBase),
-                   low16(CasasPrecUnitMAlt), TextoValores);
+                                        dados(NomeMAlt, MAltUEM, CmbMAlt, CasasMAlt, CasasIvaMAlt),
+                                        low16(CasasPrecUnitMBase), low16(CasasPrecUnitMAlt), TextoValores);
 }
 
 int16_t UFAPI SetMoedaVisualizacao(int32_t MoedaVisualizacao) {

@@ -13,9 +13,7 @@ using monlib::moedas;
 
 /* All but NomeMoedaTrb append to the text already in the buffer. */
 char *UFAPI CRUFLPROXY_NomeMoedaAlt(char *Texto) { return frame::acrescenta_texto(Texto, nome(moedas, Moeda::Alt)); }
-char *UFAPI CRUFLPROXY_NomeMoedaBase(char *Texto) {
-    return frame::acrescenta_texto(Texto, nome(moedas, Moeda::Base));
-}
+char *UFAPI CRUFLPROXY_NomeMoedaBase(char *Texto) { return frame::acrescenta_texto(Texto, nome(moedas, Moeda::Base)); }
 char *UFAPI CRUFLPROXY_NomeMoedaTrbSimples(char *Texto) {
     return frame::acrescenta_texto(Texto, nome(moedas, trabalho(moedas)));
 }

@@ -53,9 +53,7 @@ int32_t UFAPI CRWConverteMAltMBase(void *block) { return de_valor<monlib::Conver
 int32_t UFAPI CRWConverteMBaseMAlt(void *block) { return de_valor<monlib::ConverteMBaseMAlt>(block); }
 int32_t UFAPI CRWConverteIvaMBaseMTrb(void *block) { return de_valor<monlib::ConverteIvaMBaseMTrb>(block); }
 int32_t UFAPI CRWConverteIvaMBaseMAlt(void *block) { return de_valor<monlib::ConverteIvaMBaseMAlt>(block); }
-int32_t UFAPI CRWConverteMBaseMTrbPrecUnit(void *block) {
-    return de_valor<monlib::ConverteMBaseMTrbPrecUnit>(block);
-}
+int32_t UFAPI CRWConverteMBaseMTrbPrecUnit(void *block) { return de_valor<monlib::ConverteMBaseMTrbPrecUnit>(block); }
 int32_t UFAPI CRWConverteMBaseMEsp(void *block) {
     return frame::report<Amount, Amount, Boolean, Short>(
         block, [](double v, double c, int16_t, int16_t casas) { return ConverteMBaseMEsp(moedas, v, c, casas); });
@@ -68,11 +66,15 @@ int32_t UFAPI CRWConverteMOrigMEsp(void *block) {
 }
 
 /* ---- names ---- */
-int32_t UFAPI CRWNomeMoedaTrb(void *block) { return frame::report<>(block, [] { return legenda(moedas); }); }
+int32_t UFAPI CRWNomeMoedaTrb(void *block) {
+    return frame::report<>(block, [] { return legenda(moedas); });
+}
 int32_t UFAPI CRWNomeMoedaTrbSimples(void *block) {
     return frame::report<>(block, [] { return nome(moedas, trabalho(moedas)); });
 }
-int32_t UFAPI CRWNomeMoedaBase(void *block) { return frame::report<>(block, [] { return nome(moedas, Moeda::Base); }); }
+int32_t UFAPI CRWNomeMoedaBase(void *block) {
+    return frame::report<>(block, [] { return nome(moedas, Moeda::Base); });
+}
 int32_t UFAPI monlib::CRWNomeMoedaAlt(void *block) {
     return frame::report<>(block, [] { return nome(moedas, Moeda::Alt); });
 }
@@ -81,6 +83,8 @@ int32_t UFAPI monlib::CRWNomeMoedaAlt(void *block) {
 int32_t UFAPI monlib::CRWCasasDecimaisMBase(void *block) { return decimais<Moeda::Base>(block); }
 int32_t UFAPI monlib::CRWCasasDecimaisMAlt(void *block) { return decimais<Moeda::Alt>(block); }
 int32_t UFAPI monlib::CRWCasasDecimaisMTrab(void *block) { return decimais_trabalho(block, monlib::Tipo::Valor); }
-int32_t UFAPI CRWCasasDecimaisPrecUnitMBase(void *block) { return decimais<Moeda::Base, monlib::Tipo::PrecUnit>(block); }
+int32_t UFAPI CRWCasasDecimaisPrecUnitMBase(void *block) {
+    return decimais<Moeda::Base, monlib::Tipo::PrecUnit>(block);
+}
 int32_t UFAPI CRWCasasDecimaisPrecUnitMAlt(void *block) { return decimais<Moeda::Alt, monlib::Tipo::PrecUnit>(block); }
 int32_t UFAPI CRWCasasDecimaisPrecUnitMTrab(void *block) { return decimais_trabalho(block, monlib::Tipo::PrecUnit); }

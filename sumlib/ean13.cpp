@@ -15,7 +15,7 @@ namespace {
 constexpr char kParidade[] = "AAAAAAAABABBAABBABAABBBAABAABBABBAABABBBAAABABABABABBAABBABA";
 static_assert(sizeof kParidade == 61);
 
-constexpr unsigned char kPrimeiro = 0x45;  // "0" -> "u"
+constexpr unsigned char kPrimeiro = 0x45;   // "0" -> "u"
 constexpr unsigned char kConjuntoA = 0xF1;  // minus 15: "0" -> "!"
 constexpr unsigned char kConjuntoB = 59;    // "0" -> "k"
 constexpr unsigned char kConjuntoC = 0x31;  // "0" -> "a"

@@ -32,14 +32,18 @@ constexpr std::string_view kDezenas[10] = {
 };
 /* By the hundreds digit, 2 to 9; 1 has its own two forms. */
 constexpr std::string_view kCentenas[10] = {
-    ""sv,          ""sv,         "duzentos"sv,  "trezentos"sv,  "quatrocentos"sv,
+    ""sv,           ""sv,           "duzentos"sv,   "trezentos"sv,  "quatrocentos"sv,
     "quinhentos"sv, "seiscentos"sv, "setecentos"sv, "oitocentos"sv, "novecentos"sv,
 };
 
 constexpr std::string_view kBiliao = " bili\xE3o"sv;
-constexpr std::string_view kBilioes = " bili\xF5" "es"sv;
+constexpr std::string_view kBilioes =
+    " bili\xF5"
+    "es"sv;
 constexpr std::string_view kMilhao = " milh\xE3o"sv;
-constexpr std::string_view kMilhoes = " milh\xF5" "es"sv;
+constexpr std::string_view kMilhoes =
+    " milh\xF5"
+    "es"sv;
 constexpr std::string_view kEntreGrupos = ", "sv;
 
 /* Room for the longest cents words, "cinquenta e quatro". */
@@ -172,11 +176,13 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
     const bool com_centimos = centimos > 0 && centimos <= 99;
     char palavras[kCentimosBuffer];
     const std::string_view centimos_palavras(
-        palavras, com_centimos ? static_cast<std::size_t>(dezenas(palavras, static_cast<int32_t>(centimos)) - palavras) : 0);
+        palavras,
+        com_centimos ? static_cast<std::size_t>(dezenas(palavras, static_cast<int32_t>(centimos)) - palavras) : 0);
 
     // Everything but the names, the stop included.
-    const std::size_t fixo = static_cast<std::size_t>(p - out) + (com_inteira ? ligacao.size() : 0) +
-                             (com_centimos ? (com_inteira ? kEntreGrupos.size() : 0) + centimos_palavras.size() + 1 : 0) + 1;
+    const std::size_t fixo =
+        static_cast<std::size_t>(p - out) + (com_inteira ? ligacao.size() : 0) +
+        (com_centimos ? (com_inteira ? kEntreGrupos.size() : 0) + centimos_palavras.size() + 1 : 0) + 1;
     std::size_t a = com_inteira ? comprimento(moeda_int) : 0;
     std::size_t c = com_centimos ? comprimento(moeda_dec) : 0;
     const bool alguma_virgula = ultima_virgula != nullptr || (com_inteira && com_centimos) ||

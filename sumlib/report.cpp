@@ -117,8 +117,12 @@ int32_t UFAPI CRWTotalAPagar(void *b) { return le<&Totais::TotalAPagar>(b); }
 
 /* These two compute nothing and read no parameter; they deliver 0, as their
    proxy twins do, rather than leave the engine's slot as it was. */
-int32_t UFAPI CRWTotalIvaMerc(void *block) { return frame::report<>(block, [] { return 0.0; }); }
-int32_t UFAPI CRWTotalIvaServ(void *block) { return frame::report<>(block, [] { return 0.0; }); }
+int32_t UFAPI CRWTotalIvaMerc(void *block) {
+    return frame::report<>(block, [] { return 0.0; });
+}
+int32_t UFAPI CRWTotalIvaServ(void *block) {
+    return frame::report<>(block, [] { return 0.0; });
+}
 
 int32_t UFAPI CRWTotalIvaPortes(void *b) { return le<&Totais::TotalIvaPortes>(b); }
 int32_t UFAPI CRWTotalIvaOutrosServ(void *b) { return le<&Totais::TotalIvaOutrosServ>(b); }
@@ -138,9 +142,7 @@ int32_t UFAPI CRWIVA(void *b) { return le<&Totais::LinhaIva>(b); }
 
 /* ---- rounding, words, bar codes ---- */
 
-int32_t UFAPI CRWArredonda(void *block) {
-    return frame::report<Amount, frame::Short>(block, frame::arredonda_a);
-}
+int32_t UFAPI CRWArredonda(void *block) { return frame::report<Amount, frame::Short>(block, frame::arredonda_a); }
 
 int32_t UFAPI CRWParaTexto(void *block) {
     return frame::report<Amount>(block, frame::texto<sumlib::kNumeroTextoBuffer, sumlib::para_texto>);

@@ -162,8 +162,16 @@ double calcula_desconto_total(double desc_art1, double desc_art2, double desc_ar
 namespace {
 
 /* How a line is posted into its bracket. */
-enum class Lancamento : uint8_t { Artigo, DescontoMerc, DescontoServ, Portes, OutrosServ, Despesas, Diferencas,
-                                  Adiantamento };
+enum class Lancamento : uint8_t {
+    Artigo,
+    DescontoMerc,
+    DescontoServ,
+    Portes,
+    OutrosServ,
+    Despesas,
+    Diferencas,
+    Adiantamento
+};
 
 enum class Genero : uint8_t { Ignorada, Artigo, Acerto, Outra };
 
@@ -226,8 +234,8 @@ constexpr Destino kDestinos[] = {
     {&EscalaoIva::IvaDiferencasCalculos, &EscalaoIva::LiquidoDiferencasCalculos},
     {&EscalaoIva::IvaAdiantamentos, &EscalaoIva::LiquidoAdiantamentos},
 };
-static_assert(std::size(kDestinos) == static_cast<std::size_t>(Lancamento::Adiantamento) -
-                                          static_cast<std::size_t>(Lancamento::Portes) + 1);
+static_assert(std::size(kDestinos) ==
+              static_cast<std::size_t>(Lancamento::Adiantamento) - static_cast<std::size_t>(Lancamento::Portes) + 1);
 
 void lanca(EscalaoIva &e, Lancamento codigo, int i, const Lanco &l) {
     switch (codigo) {
@@ -284,8 +292,8 @@ bool insere_linha(Totais &t, const Linha &l) {
     const Regra &r = regra(l.TipoLinha);
     if (r.genero == Genero::Ignorada) return true;
 
-    const UltimaLinha v = r.genero == Genero::Artigo ? valores_artigo(t, l)
-                                                     : valores_outra(t, l, r.genero != Genero::Acerto);
+    const UltimaLinha v =
+        r.genero == Genero::Artigo ? valores_artigo(t, l) : valores_outra(t, l, r.genero != Genero::Acerto);
     EscalaoIva *e = nullptr;
     if (r.genero != Genero::Acerto) {
         e = t.ListaTaxas.de(l.Iva, l.CodIva);
@@ -373,8 +381,8 @@ void soma_escalao(Totais &t, const EscalaoIva &e) {
     t.TotalIVADespesasAdicionais += e.IvaDespesasAdicionais;
     t.TotalIvaDiferencasCalculos += e.IvaDiferencasCalculos;
     t.TotalIVAAdiantamentos += e.IvaAdiantamentos;
-    t.TotalIva += e.IvaPortes + soma(e.IvaTipo) + e.IvaOutrosServ + e.IvaDespesasAdicionais +
-                  e.IvaDiferencasCalculos - e.IvaAdiantamentos;
+    t.TotalIva += e.IvaPortes + soma(e.IvaTipo) + e.IvaOutrosServ + e.IvaDespesasAdicionais + e.IvaDiferencasCalculos -
+                  e.IvaAdiantamentos;
 }
 
 void calcula_iva(Totais &t) {
@@ -455,11 +463,11 @@ void valores_documento(const Totais &t, SumlibValoresDocumento &v) {
     v.IvaMercServ = iva_merc_serv;
     v.TotalIvaPortes = t.TotalIvaPortes;
     v.TotalIvaOutrosServ = t.TotalIvaOutrosServ;
-    v.ValorDespesasAdicionais = inclui ? t.TotalDespesasAdicionais - t.TotalIVADespesasAdicionais
-                                       : t.TotalDespesasAdicionais;
+    v.ValorDespesasAdicionais =
+        inclui ? t.TotalDespesasAdicionais - t.TotalIVADespesasAdicionais : t.TotalDespesasAdicionais;
     v.TotalIVADespesasAdicionais = t.TotalIVADespesasAdicionais;
-    v.ValorDiferencasCalculos = inclui ? t.TotalDiferencasCalculos - t.TotalIvaDiferencasCalculos
-                                       : t.TotalDiferencasCalculos;
+    v.ValorDiferencasCalculos =
+        inclui ? t.TotalDiferencasCalculos - t.TotalIvaDiferencasCalculos : t.TotalDiferencasCalculos;
     v.TotalIvaDiferencasCalculos = t.TotalIvaDiferencasCalculos;
     for (double &r : v.Reservado) r = 0;
     v.TotalAPagar = t.TotalAPagar;

@@ -23,9 +23,7 @@ void rounding(benchmark::State &state, F f) {
 void BM_Arredonda(benchmark::State &s) {
     rounding(s, [](double x, int16_t d) { return arredonda(x, d); });
 }
-void BM_Arredonda_PowFormula(benchmark::State &s) {
-    rounding(s, formula::arredonda<false, formula::pow10_by_pow>);
-}
+void BM_Arredonda_PowFormula(benchmark::State &s) { rounding(s, formula::arredonda<false, formula::pow10_by_pow>); }
 BENCHMARK(BM_Arredonda);
 BENCHMARK(BM_Arredonda_PowFormula);
 

@@ -42,8 +42,8 @@ void BM_Proxy(benchmark::State &state) {
 void BM_Report(benchmark::State &state) {
     set_up();
     bench::over_blocks(state, CRWTransfMOrigMTrb, [](double v) {
-        return std::vector{ufengine::V(v), ufengine::V(kCambio), ufengine::V(kCambioMBase),
-                           ufengine::V(kCambioMAlt), ufengine::V(0)};
+        return std::vector{ufengine::V(v), ufengine::V(kCambio), ufengine::V(kCambioMBase), ufengine::V(kCambioMAlt),
+                           ufengine::V(0)};
     });
 }
 

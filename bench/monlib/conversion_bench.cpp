@@ -36,8 +36,9 @@ void BM_Proxy(benchmark::State &state) {
 /* Valor, Cambio and the UEM Boolean, as the engine hands them over. */
 void BM_Report(benchmark::State &state) {
     set_up();
-    bench::over_blocks(state, CRWConverteMOrigMTrb,
-                       [](double v) { return std::vector{ufengine::V(v), ufengine::V(kCambio), ufengine::B(0)}; });
+    bench::over_blocks(state, CRWConverteMOrigMTrb, [](double v) {
+        return std::vector{ufengine::V(v), ufengine::V(kCambio), ufengine::B(0)};
+    });
 }
 
 BENCHMARK(BM_Inline);

@@ -61,9 +61,19 @@ std::string plain_extenso(double valor, const char *moeda_int, const char *moeda
     const double b = g[0], m = g[1], k = g[2], u = g[3];
 
     std::string s;
-    if (b > 0) s = s + plain_centenas(static_cast<int>(b)) + (b == 1 ? " bili\xE3o" : " bili\xF5" "es");
-    if (m > 0) s = s + (b > 0 ? ", " : "") + plain_centenas(static_cast<int>(m)) + (m == 1 ? " milh\xE3o" : " milh\xF5" "es");
-    if (k > 0) s = s + (b > 0 || m > 0 ? ", " : "") + (k == 1 ? std::string("mil") : plain_centenas(static_cast<int>(k)) + " mil");
+    if (b > 0)
+        s = s + plain_centenas(static_cast<int>(b)) +
+            (b == 1 ? " bili\xE3o"
+                    : " bili\xF5"
+                      "es");
+    if (m > 0)
+        s = s + (b > 0 ? ", " : "") + plain_centenas(static_cast<int>(m)) +
+            (m == 1 ? " milh\xE3o"
+                    : " milh\xF5"
+                      "es");
+    if (k > 0)
+        s = s + (b > 0 || m > 0 ? ", " : "") +
+            (k == 1 ? std::string("mil") : plain_centenas(static_cast<int>(k)) + " mil");
     if (u > 0) s = s + (b > 0 || m > 0 || k > 0 ? ", " : "") + plain_centenas(static_cast<int>(u));
     if (i > 0) s = s + (k == 0 && u == 0 ? " de " : " ") + moeda_int;
     if (c > 0 && c <= 99) s = s + (i > 0 ? ", " : "") + plain_dezenas(static_cast<int>(c)) + " " + moeda_dec;

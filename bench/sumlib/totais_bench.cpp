@@ -170,30 +170,75 @@ struct LinhaFatura {
     double tipo, iva, preco, d1, d2, d3, qnt;
 };
 const LinhaFatura kLinhasFatura[20] = {
-    {10, 23, 12.5, 10, 0, 0, 3},  {11, 23, 7.99, 0, 0, 0, 12},   {12, 6, 1.25, 5, 2, 0, 40},
-    {20, 13, 45, 0, 0, 0, 1},     {10, 23, 99.9, 15, 0, 0, 1},   {13, 6, 3.3, 0, 0, 0, 7},
-    {21, 23, 150, 10, 5, 0, 2},   {10, 0, 18, 0, 0, 0, 1},       {14, 13, 0.99, 0, 0, 0, 100},
-    {22, 23, 65, 0, 0, 0, 1},     {40, 23, 5, 0, 0, 0, 1},       {50, 23, 12.35, 0, 0, 0, 1},
-    {55, 6, 3, 0, 0, 0, 2},       {10, 23, 2.49, 0, 0, 0, 24},   {11, 13, 8.75, 3, 0, 0, 6},
-    {12, 23, 19.99, 0, 0, 0, 3},  {20, 6, 30, 0, 0, 0, 1},       {35, 23, 0.01, 0, 0, 0, 1},
-    {80, 23, 0.02, 0, 0, 0, 1},   {90, 23, 50, 0, 0, 0, 1},
+    {10, 23, 12.5, 10, 0, 0, 3},  {11, 23, 7.99, 0, 0, 0, 12}, {12, 6, 1.25, 5, 2, 0, 40}, {20, 13, 45, 0, 0, 0, 1},
+    {10, 23, 99.9, 15, 0, 0, 1},  {13, 6, 3.3, 0, 0, 0, 7},    {21, 23, 150, 10, 5, 0, 2}, {10, 0, 18, 0, 0, 0, 1},
+    {14, 13, 0.99, 0, 0, 0, 100}, {22, 23, 65, 0, 0, 0, 1},    {40, 23, 5, 0, 0, 0, 1},    {50, 23, 12.35, 0, 0, 0, 1},
+    {55, 6, 3, 0, 0, 0, 2},       {10, 23, 2.49, 0, 0, 0, 24}, {11, 13, 8.75, 3, 0, 0, 6}, {12, 23, 19.99, 0, 0, 0, 3},
+    {20, 6, 30, 0, 0, 0, 1},      {35, 23, 0.01, 0, 0, 0, 1},  {80, 23, 0.02, 0, 0, 0, 1}, {90, 23, 50, 0, 0, 0, 1},
 };
 
 using ReportFn = int32_t(UFAPI *)(void *);
-const ReportFn kLeiturasRelatorio[30] = {
-    CRWTotalMercServ, CRWTotalDescontos, CRWTotalPortes, CRWTotalOutrosServ, CRWTotalIva, CRWTotalAcertos,
-    CRWTotalDA, CRWTotalDC, CRWTotalDF, CRWTaxa1, CRWTaxa2, CRWTaxa3, CRWTaxa4, CRWIncidencia1, CRWIncidencia2,
-    CRWIncidencia3, CRWIncidencia4, CRWValorIva1, CRWValorIva2, CRWValorIva3, CRWValorIva4, CRWTotalAPagar,
-    CRWTotalIvaPortes, CRWTotalIvaOutrosServ, CRWTotalDespesasAdicionais, CRWTotalDiferencasCalculos,
-    CRWPrecoLiquido, CRWMercServ, CRWDA, CRWIVA};
+const ReportFn kLeiturasRelatorio[30] = {CRWTotalMercServ,
+                                         CRWTotalDescontos,
+                                         CRWTotalPortes,
+                                         CRWTotalOutrosServ,
+                                         CRWTotalIva,
+                                         CRWTotalAcertos,
+                                         CRWTotalDA,
+                                         CRWTotalDC,
+                                         CRWTotalDF,
+                                         CRWTaxa1,
+                                         CRWTaxa2,
+                                         CRWTaxa3,
+                                         CRWTaxa4,
+                                         CRWIncidencia1,
+                                         CRWIncidencia2,
+                                         CRWIncidencia3,
+                                         CRWIncidencia4,
+                                         CRWValorIva1,
+                                         CRWValorIva2,
+                                         CRWValorIva3,
+                                         CRWValorIva4,
+                                         CRWTotalAPagar,
+                                         CRWTotalIvaPortes,
+                                         CRWTotalIvaOutrosServ,
+                                         CRWTotalDespesasAdicionais,
+                                         CRWTotalDiferencasCalculos,
+                                         CRWPrecoLiquido,
+                                         CRWMercServ,
+                                         CRWDA,
+                                         CRWIVA};
 using Getter = double(UFAPI *)(int32_t);
-const Getter kLeiturasPlain[30] = {
-    TotalMercServ, TotalDescontos, TotalPortes, TotalOutrosServ, TotalIva, TotalAcertos, TotalDA, TotalDC, TotalDF,
-    CRUFLPROXY_Taxa1, CRUFLPROXY_Taxa2, CRUFLPROXY_Taxa3, CRUFLPROXY_Taxa4, CRUFLPROXY_Incidencia1,
-    CRUFLPROXY_Incidencia2, CRUFLPROXY_Incidencia3, CRUFLPROXY_Incidencia4, CRUFLPROXY_ValorIva1,
-    CRUFLPROXY_ValorIva2, CRUFLPROXY_ValorIva3, CRUFLPROXY_ValorIva4, TotalAPagar, TotalIvaPortes,
-    TotalIvaOutrosServ, TotalDespesasAdicionais, TotalDiferencasCalculos, CRUFLPROXY_PrecoLiquido,
-    CRUFLPROXY_MercServ, DescontoArtigo, CRUFLPROXY_IVA};
+const Getter kLeiturasPlain[30] = {TotalMercServ,
+                                   TotalDescontos,
+                                   TotalPortes,
+                                   TotalOutrosServ,
+                                   TotalIva,
+                                   TotalAcertos,
+                                   TotalDA,
+                                   TotalDC,
+                                   TotalDF,
+                                   CRUFLPROXY_Taxa1,
+                                   CRUFLPROXY_Taxa2,
+                                   CRUFLPROXY_Taxa3,
+                                   CRUFLPROXY_Taxa4,
+                                   CRUFLPROXY_Incidencia1,
+                                   CRUFLPROXY_Incidencia2,
+                                   CRUFLPROXY_Incidencia3,
+                                   CRUFLPROXY_Incidencia4,
+                                   CRUFLPROXY_ValorIva1,
+                                   CRUFLPROXY_ValorIva2,
+                                   CRUFLPROXY_ValorIva3,
+                                   CRUFLPROXY_ValorIva4,
+                                   TotalAPagar,
+                                   TotalIvaPortes,
+                                   TotalIvaOutrosServ,
+                                   TotalDespesasAdicionais,
+                                   TotalDiferencasCalculos,
+                                   CRUFLPROXY_PrecoLiquido,
+                                   CRUFLPROXY_MercServ,
+                                   DescontoArtigo,
+                                   CRUFLPROXY_IVA};
 
 void BM_FaturaRelatorio(benchmark::State &state) {
     const Bloco aloca = bloco({}), inicializa = bloco({0, 300, 150, 0, 0, 200, 200});
@@ -231,8 +276,8 @@ void BM_FaturaPlain(benchmark::State &state) {
         const int32_t h = AlocaTotais();
         InicializaTotais(h, 3, 1.5, 0, 0, 2, 2);
         for (const LinhaFatura &l : kLinhasFatura)
-            InsereLinha(h, static_cast<int32_t>(l.tipo), l.iva, l.preco, CalculaDescontoTotal(l.d1, l.d2, l.d3),
-                        l.qnt, "", 0);
+            InsereLinha(h, static_cast<int32_t>(l.tipo), l.iva, l.preco, CalculaDescontoTotal(l.d1, l.d2, l.d3), l.qnt,
+                        "", 0);
         CalculaTotais(h);
         for (Getter g : kLeiturasPlain) benchmark::DoNotOptimize(g(h));
         LibertaTotais(h);

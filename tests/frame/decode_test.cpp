@@ -18,10 +18,18 @@ TEST(Decode, IntegerTruncatesTowardZero) {
         double number;
         int32_t value;
     } cases[] = {
-        {250, 2}, {-250, -2}, {99, 0}, {-99, 0}, {0, 0}, {-0.0, 0},
-        {214748364700.0, 2147483647}, {-214748364800.0, INT32_MIN},
+        {250, 2},
+        {-250, -2},
+        {99, 0},
+        {-99, 0},
+        {0, 0},
+        {-0.0, 0},
+        {214748364700.0, 2147483647},
+        {-214748364800.0, INT32_MIN},
         // Out of range and NaN: what the x86 truncating conversion gives.
-        {214748364800.0, INT32_MIN}, {-214748364900.0, INT32_MIN}, {1e300, INT32_MIN},
+        {214748364800.0, INT32_MIN},
+        {-214748364900.0, INT32_MIN},
+        {1e300, INT32_MIN},
         {std::numeric_limits<double>::infinity(), INT32_MIN},
         {std::numeric_limits<double>::quiet_NaN(), INT32_MIN},
     };

@@ -43,7 +43,8 @@ void compare(const std::string &path) {
         while (tally.calls < 20000) {
             c->script(random, false, script);
             calls::run(*c, script, *left, *right, tally, [&](const calls::Difference &d) {
-                if (++shown <= 5) ADD_FAILURE() << d.call << "\n  " << env.name << ": " << d.left << "\n  default: " << d.right;
+                if (++shown <= 5)
+                    ADD_FAILURE() << d.call << "\n  " << env.name << ": " << d.left << "\n  default: " << d.right;
             });
         }
         EXPECT_EQ(tally.differences, 0);

@@ -115,8 +115,8 @@ bool correctly_rounded(double x, int d) {
     const Parts p = parts(x);
     // At the start of a binade the neighbour below is twice as close.
     const bool binade_start = p.m == (uint64_t{1} << 52) && p.e > -1074;
-    const int below = binade_start ? compare_with_power(4 * p.m - 1, p.e - 2, d)
-                                   : compare_with_power(2 * p.m - 1, p.e - 1, d);
+    const int below =
+        binade_start ? compare_with_power(4 * p.m - 1, p.e - 2, d) : compare_with_power(2 * p.m - 1, p.e - 1, d);
     const int above = compare_with_power(2 * p.m + 1, p.e - 1, d);
     const bool even = p.m % 2 == 0;
     return (below < 0 || (below == 0 && even)) && (above > 0 || (above == 0 && even));

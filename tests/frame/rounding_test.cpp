@@ -108,8 +108,8 @@ TEST(Rounding, OverflowingPowersGiveSoundResults) {
 /* Every number of decimals, and a spread of values, against the power function
    called twice: bit for bit wherever the formula gives a finite answer. */
 TEST(Rounding, TableOfPowersMatchesPowForEveryDecimals) {
-    const double xs[] = {0.0,     -0.0,      0.5,    1.005,  -2.675, 123456.789, 1e-300,
-                         4.9e-324, 1e15 + 0.5, 3.14159, -1e22,  0.1,    999999999999.99};
+    const double xs[] = {0.0,      -0.0,       0.5,     1.005, -2.675, 123456.789,     1e-300,
+                         4.9e-324, 1e15 + 0.5, 3.14159, -1e22, 0.1,    999999999999.99};
     long compared = 0;
     for (int d = -32768; d <= 32767; ++d) {
         const auto dd = static_cast<int16_t>(d);
@@ -130,10 +130,31 @@ TEST(Rounding, TableOfPowersMatchesPowForEveryDecimals) {
    the C standard's modf, on every kind of double. */
 TEST(FloatBits, AgreeWithTheCLibrary) {
     const double inf = std::numeric_limits<double>::infinity();
-    const double xs[] = {0.0,  -0.0,   0.5,       -0.5,     0.3,      -0.3,       1.0,     -1.0,
-                         2.5,  -2.5,   -3.5,      1.5e-320, -1e-310,  4503599627370495.5, -4503599627370495.5,
-                         4503599627370496.0, 9007199254740993.0, 1e300, -1e300, inf, -inf,
-                         0.9999999999999999, -0.9999999999999999, 123456.789, -987654.321};
+    const double xs[] = {0.0,
+                         -0.0,
+                         0.5,
+                         -0.5,
+                         0.3,
+                         -0.3,
+                         1.0,
+                         -1.0,
+                         2.5,
+                         -2.5,
+                         -3.5,
+                         1.5e-320,
+                         -1e-310,
+                         4503599627370495.5,
+                         -4503599627370495.5,
+                         4503599627370496.0,
+                         9007199254740993.0,
+                         1e300,
+                         -1e300,
+                         inf,
+                         -inf,
+                         0.9999999999999999,
+                         -0.9999999999999999,
+                         123456.789,
+                         -987654.321};
     for (double x : xs) {
         SCOPED_TRACE(x);
         EXPECT_EQ(bits(frame::floor_bits(x)), bits(std::floor(x)));

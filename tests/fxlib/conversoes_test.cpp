@@ -62,9 +62,14 @@ struct Funcao {
     const char *nome;
     Chamada chamada;
 };
-#define FX(name, ...) \
-    constexpr Funcao name{#name, [](const Divisas &d, int16_t t) { return fxlib::Transf##name(d, kValor, __VA_ARGS__, t); }}
-#define FX0(name) constexpr Funcao name{#name, [](const Divisas &d, int16_t t) { return fxlib::Transf##name(d, kValor, t); }}
+#define FX(name, ...)                                                                                     \
+    constexpr Funcao name {                                                                               \
+#name, [](const Divisas &d, int16_t t) { return fxlib::Transf##name(d, kValor, __VA_ARGS__, t); } \
+    }
+#define FX0(name)                                                                            \
+    constexpr Funcao name {                                                                  \
+#name, [](const Divisas &d, int16_t t) { return fxlib::Transf##name(d, kValor, t); } \
+    }
 FX(MOrigMBase, kC, kB);
 FX(MOrigMBaseCmbAct, kC);
 FX(MOrigMAlt, kC, kA);
@@ -181,8 +186,8 @@ TEST(Conversoes, EveryFunctionInEveryStateOfTheSwitches) {
                             d.MStkAlt = stk;
                             const double got = c.funcao.chamada(d, t.tipo);
                             EXPECT_EQ(got, esperado(c, multiplica, casas_de(c.casas, t)))
-                                << "Transf" << c.funcao.nome << " multiplica " << multiplica << " historico "
-                                << !actual << " trb " << trb << " stk " << stk << " tipo " << t.tipo;
+                                << "Transf" << c.funcao.nome << " multiplica " << multiplica << " historico " << !actual
+                                << " trb " << trb << " stk " << stk << " tipo " << t.tipo;
                             ++checked;
                         }
     EXPECT_GT(checked, 1000);

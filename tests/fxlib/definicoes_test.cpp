@@ -65,12 +65,12 @@ TEST_F(Definicoes, NumCasasDecimaisByCurrencyAndKind) {
         int32_t alt, tipo;
         int16_t casas;
     } casos[] = {
-        {0, 0, 2}, {0, 1, 1}, {0, 2, 4}, {1, 0, 3}, {1, 1, 0}, {1, 2, 5},
-        {2, 0, 3},                // any nonzero flag is the alternative currency
-        {65536, 0, 2},            // whose low 16 bits are 0
-        {0, 65536 + 1, 1},        // the kind by its low 16 bits
-        {0, 3, 4}, {1, 3, 4},     // other kinds: CasasOutras, set from argument 9
-        {1, -1, 4}, {0, 65535, 4},
+        {0, 0, 2},         {0, 1, 1},     {0, 2, 4}, {1, 0, 3},
+        {1, 1, 0},         {1, 2, 5},     {2, 0, 3},  // any nonzero flag is the alternative currency
+        {65536, 0, 2},                                // whose low 16 bits are 0
+        {0, 65536 + 1, 1},                            // the kind by its low 16 bits
+        {0, 3, 4},         {1, 3, 4},                 // other kinds: CasasOutras, set from argument 9
+        {1, -1, 4},        {0, 65535, 4},
     };
     for (const auto &c : casos) EXPECT_EQ(NumCasasDecimais(c.alt, c.tipo), c.casas) << c.alt << " " << c.tipo;
 
@@ -125,7 +125,8 @@ TEST_F(Definicoes, HistoricRateSwitch) {
 TEST_F(Definicoes, UnitPriceDecimals) {
     inicializa();
     const auto base_alt_trab = [] {
-        return std::vector<int>{CasasDecimaisPrecUnitMBase(), CasasDecimaisPrecUnitMAlt(), CasasDecimaisPrecUnitMTrab()};
+        return std::vector<int>{CasasDecimaisPrecUnitMBase(), CasasDecimaisPrecUnitMAlt(),
+                                CasasDecimaisPrecUnitMTrab()};
     };
     EXPECT_EQ(base_alt_trab(), (std::vector<int>{4, 5, 4}));
     SetDivisaVisualizacao(1);

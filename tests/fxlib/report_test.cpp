@@ -37,9 +37,9 @@ struct Host {
     void inicializa(const char *base, double cmb_base, int32_t casas_base, int32_t casas_base1, const char *alt,
                     double cmb_alt, int32_t casas_alt, int32_t casas_alt1, int32_t prec_base, int32_t prec_alt,
                     int32_t multiplica) const {
-        EXPECT_EQ(fn<decltype(&InicializaDivisas)>(lib, "InicializaDivisas")(
-                      base, cmb_base, casas_base, casas_base1, alt, cmb_alt, casas_alt, casas_alt1, prec_base,
-                      prec_alt, "", multiplica),
+        EXPECT_EQ(fn<decltype(&InicializaDivisas)>(lib, "InicializaDivisas")(base, cmb_base, casas_base, casas_base1,
+                                                                             alt, cmb_alt, casas_alt, casas_alt1,
+                                                                             prec_base, prec_alt, "", multiplica),
                   0);
     }
     void historico(int32_t f) const { fn<decltype(&SetCambioHistorico)>(lib, "SetCambioHistorico")(f); }
@@ -86,10 +86,10 @@ struct Servico {
 };
 
 const Servico kServicos[] = {
-    {"TransfMOrigMTrb", 4, true},       {"TransfMOrigMTrbCmbAct", 2, true}, {"TransfMOrigMBase", 3, true},
-    {"TransfMBaseMTrb", 3, true},       {"TransfMBaseMTrbCmbAct", 1, true}, {"TransfMBaseMEsp", 3, true},
-    {"TransfMOrigMAlt", 3, true},       {"TransfMBaseMAlt", 3, true},       {"TransfMStkMTrb", 3, true},
-    {"TransfMStkMTrbCmbAct", 1, true},  {"TransfMOrigMEsp", 3, true},       {"SeleccionaValorMTrb", 2, false},
+    {"TransfMOrigMTrb", 4, true},      {"TransfMOrigMTrbCmbAct", 2, true}, {"TransfMOrigMBase", 3, true},
+    {"TransfMBaseMTrb", 3, true},      {"TransfMBaseMTrbCmbAct", 1, true}, {"TransfMBaseMEsp", 3, true},
+    {"TransfMOrigMAlt", 3, true},      {"TransfMBaseMAlt", 3, true},       {"TransfMStkMTrb", 3, true},
+    {"TransfMStkMTrbCmbAct", 1, true}, {"TransfMOrigMEsp", 3, true},       {"SeleccionaValorMTrb", 2, false},
 };
 
 double invoca(void *f, const std::vector<double> &a, int32_t tipo, bool com_tipo) {

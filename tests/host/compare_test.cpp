@@ -104,7 +104,8 @@ bool starts(const std::string &name, const char *prefix) { return name.rfind(pre
 
 const std::vector<Kind> &kinds() {
     static const std::vector<Kind> k = {
-        {"stale or unknown totals handles", [](const calls::Step &s, const std::set<int> &released) {
+        {"stale or unknown totals handles",
+         [](const calls::Step &s, const std::set<int> &released) {
              for (const calls::Value &v : s.args)
                  if (v.kind == calls::In::I32 && v.handle_of >= 0 && released.count(v.handle_of)) return true;
              for (const calls::EngineArg &a : s.engine)
@@ -113,17 +114,20 @@ const std::vector<Kind> &kinds() {
              const bool reader = s.name.find("Total") != std::string::npos || starts(s.name, "CRUFLPROXY_Taxa");
              return reader && !s.report && !s.args.empty() && s.args[0].handle_of < 0 && s.args[0].i != 0;
          }},
-        {"currency names longer than their fields", [](const calls::Step &s, const std::set<int> &) {
-             const std::size_t field = starts(s.name, "InicializaMoedas") ? 19 : starts(s.name, "InicializaDivisas") ? 31
-                                       : s.name.find("xtenso") != std::string::npos                           ? 30
-                                                                                                              : 0;
+        {"currency names longer than their fields",
+         [](const calls::Step &s, const std::set<int> &) {
+             const std::size_t field = starts(s.name, "InicializaMoedas")           ? 19
+                                       : starts(s.name, "InicializaDivisas")        ? 31
+                                       : s.name.find("xtenso") != std::string::npos ? 30
+                                                                                    : 0;
              for (const calls::Value &v : s.args)
                  if (field != 0 && v.kind == calls::In::Text && v.text.size() > field) return true;
              for (const calls::EngineArg &a : s.engine)
                  if (field != 0 && a.arg.kind == ufengine::Type::String && a.arg.text.size() > field) return true;
              return false;
          }},
-        {"EAN-13 texts of a character other than a digit", [](const calls::Step &s, const std::set<int> &) {
+        {"EAN-13 texts of a character other than a digit",
+         [](const calls::Step &s, const std::set<int> &) {
              if (s.name == "_EAN13@8" || s.name == "CRUFLPROXY_CodBarrasEAN13") return !digits(s.args[0].text);
              if (s.name == "CRWCodBarrasEAN13") return !digits(s.engine[0].arg.text);
              return s.name == "_EAN_Left@8" && (s.args[0].i < 0 || s.args[0].i > 9);
@@ -144,27 +148,32 @@ const std::vector<Kind> &kinds() {
                                         (starts(s.name, "CRWConverteM") || starts(s.name, "CRWTransf"));
              return decimals_last && beyond_32_bits(s.engine.back().arg.number);
          }},
-        {"null pointers for texts and buffers", [](const calls::Step &s, const std::set<int> &) {
+        {"null pointers for texts and buffers",
+         [](const calls::Step &s, const std::set<int> &) {
              for (const calls::Value &v : s.args)
                  if (v.null) return true;
              return false;
          }},
-        {"VAT regimes other than 0 or 1", [](const calls::Step &s, const std::set<int> &) {
+        {"VAT regimes other than 0 or 1",
+         [](const calls::Step &s, const std::set<int> &) {
              if (s.name == "InicializaTotais" || s.name == "CRUFLPROXY_InicializaTotais")
                  return s.args[3].i != 0 && s.args[3].i != 1;
              return s.name == "CRWInicializaTotais" && number(s, 3) != 0 && number(s, 3) != 100;
          }},
-        {"VAT codes longer than 7 characters", [](const calls::Step &s, const std::set<int> &) {
+        {"VAT codes longer than 7 characters",
+         [](const calls::Step &s, const std::set<int> &) {
              return s.name == "InsereLinha" && !s.args[6].null && s.args[6].text.size() > 7;
          }},
-        {"line types outside the table in the per-type readers", [](const calls::Step &s, const std::set<int> &) {
+        {"line types outside the table in the per-type readers",
+         [](const calls::Step &s, const std::set<int> &) {
              if (s.name == "TotalIvaArtigos" || s.name == "CRUFLPROXY_MovimentoTipoArtigo1")
                  return s.args[1].i < 10 || s.args[1].i > 29;
              return s.name == "CRWMovimentoTipoArtigo1" && (number(s, 1) < 1000 || number(s, 1) > 2900);
          }},
-        {"error-table indexes other than 0", [](const calls::Step &s, const std::set<int> &) {
-             return s.name == "UFErrorRecovery" && (s.args[0].text.size() < 4 || s.args[0].text[2] != 0 ||
-                                                   s.args[0].text[3] != 0);
+        {"error-table indexes other than 0",
+         [](const calls::Step &s, const std::set<int> &) {
+             return s.name == "UFErrorRecovery" &&
+                    (s.args[0].text.size() < 4 || s.args[0].text[2] != 0 || s.args[0].text[3] != 0);
          }},
     };
     return k;
@@ -173,7 +182,8 @@ const std::vector<Kind> &kinds() {
 /* How many steps of each kind 3000 scripts of each library put. */
 std::map<std::string, long> count_kinds(bool cautious) {
     std::map<std::string, long> seen;
-    for (const calls::Catalogue *c : {&calls::sumlib_catalogue(), &calls::monlib_catalogue(), &calls::fxlib_catalogue()}) {
+    for (const calls::Catalogue *c :
+         {&calls::sumlib_catalogue(), &calls::monlib_catalogue(), &calls::fxlib_catalogue()}) {
         calls::Script script;
         for (long k = 0; k < 3000; ++k) {
             ufhost::script_of(*c, 5, k, cautious, script);

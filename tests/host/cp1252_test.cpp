@@ -27,17 +27,17 @@ TEST(Cp1252, LettersOfTheReports) {
     const struct {
         const char *utf8, *cp1252;
     } cases[] = {
-        {"\xC3\xA3", "\xE3"},          // a tilde
-        {"\xC3\xB5", "\xF5"},          // o tilde
-        {"\xC3\xAA", "\xEA"},          // e circumflex
-        {"\xC3\xA7", "\xE7"},          // c cedilla
-        {"\xC3\x89", "\xC9"},          // E acute
-        {"\xC2\xBA", "\xBA"},          // ordinal indicator
-        {"\xE2\x82\xAC", "\x80"},      // euro sign
-        {"\xE2\x80\x9C", "\x93"},      // left double quotation mark
-        {"\xC5\xB8", "\x9F"},          // Y diaeresis
-        {"\xC2\x81", "\x81"},          // undefined in the code page: its C1 control
-        {"\xC2\xA0", "\xA0"},          // no-break space
+        {"\xC3\xA3", "\xE3"},      // a tilde
+        {"\xC3\xB5", "\xF5"},      // o tilde
+        {"\xC3\xAA", "\xEA"},      // e circumflex
+        {"\xC3\xA7", "\xE7"},      // c cedilla
+        {"\xC3\x89", "\xC9"},      // E acute
+        {"\xC2\xBA", "\xBA"},      // ordinal indicator
+        {"\xE2\x82\xAC", "\x80"},  // euro sign
+        {"\xE2\x80\x9C", "\x93"},  // left double quotation mark
+        {"\xC5\xB8", "\x9F"},      // Y diaeresis
+        {"\xC2\x81", "\x81"},      // undefined in the code page: its C1 control
+        {"\xC2\xA0", "\xA0"},      // no-break space
         {"Cem escudos.", "Cem escudos."},
     };
     for (const auto &c : cases) {
@@ -75,12 +75,12 @@ TEST(Cp1252, RefusesBrokenUtf8) {
         const char *utf8;
         std::size_t offset;
     } cases[] = {
-        {"a\xC3", 1},                  // cut short
-        {"\x80", 0},                   // a lone continuation byte
-        {"\xC0\xAF", 0},               // overlong
-        {"\xE0\x80\xAF", 0},           // overlong
-        {"ok\xED\xA0\x80", 2},         // a surrogate
-        {"\xF4\x90\x80\x80", 0},       // past U+10FFFF
+        {"a\xC3", 1},             // cut short
+        {"\x80", 0},              // a lone continuation byte
+        {"\xC0\xAF", 0},          // overlong
+        {"\xE0\x80\xAF", 0},      // overlong
+        {"ok\xED\xA0\x80", 2},    // a surrogate
+        {"\xF4\x90\x80\x80", 0},  // past U+10FFFF
         {"\xFF", 0},
     };
     for (const auto &c : cases) {
@@ -96,7 +96,10 @@ TEST(Cp1252, RefusesBrokenUtf8) {
 
 TEST(Cp1252, ColumnsCountCharactersNotBytes) {
     EXPECT_EQ(ufhost::utf8_columns("c\xC3\xAAntimos", 3), 2u);
-    EXPECT_EQ(ufhost::utf8_columns("\xE2\x82\xAC" "1", 4), 2u);
+    EXPECT_EQ(ufhost::utf8_columns("\xE2\x82\xAC"
+                                   "1",
+                                   4),
+              2u);
 }
 
 }  // namespace

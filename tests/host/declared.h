@@ -22,8 +22,10 @@ struct Declared {
    this machine's size, everything else its size rounded up to 4. */
 template <class T>
 constexpr int slot() {
-    if constexpr (std::is_pointer_v<T>) return 4;
-    else return static_cast<int>((sizeof(T) + 3) / 4 * 4);
+    if constexpr (std::is_pointer_v<T>)
+        return 4;
+    else
+        return static_cast<int>((sizeof(T) + 3) / 4 * 4);
 }
 
 template <class F>

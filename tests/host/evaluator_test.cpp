@@ -37,12 +37,18 @@ TEST(Evaluator, PrintsResultsAsTheLibrariesDeliverThem) {
     const Script runs[] = {
         {{"CRWArredonda(2.5, 0)", "\"Arredondado\": CRWArredonda(19.9949, 2)", "x := CRWArredonda(-2.5, 0)", "x",
           "# a comment", ""},
-         "3\nArredondado" + std::string(25, ' ') + "19.990000000000002\n-3\n", ""},
+         "3\nArredondado" + std::string(25, ' ') + "19.990000000000002\n-3\n",
+         ""},
         // Windows-1252 in both directions: the cents name goes in, the
         // library's own "milh\xE3o" (a-tilde) comes out.
-        {{"CRWParaExtenso(2345.67, \"euros\", \"c\xC3\xAAntimos\")", "CRWParaExtenso(1000000, \"escudos\", \"centavos\")"},
-         "Dois mil, trezentos e quarenta e cinco euros e sessenta e sete c\xC3\xAAntimos.\nUm milh\xC3\xA3o de escudos.\n", ""},
-        {{"CRWParaTexto(CRWArredonda(123.456, 0))", "CRWCodBarrasEAN13(\"590123412345\")"}, "123\nz<*kl#$o=bcdefh<\n", ""},
+        {{"CRWParaExtenso(2345.67, \"euros\", \"c\xC3\xAAntimos\")",
+          "CRWParaExtenso(1000000, \"escudos\", \"centavos\")"},
+         "Dois mil, trezentos e quarenta e cinco euros e sessenta e sete c\xC3\xAAntimos.\nUm milh\xC3\xA3o de "
+         "escudos.\n",
+         ""},
+        {{"CRWParaTexto(CRWArredonda(123.456, 0))", "CRWCodBarrasEAN13(\"590123412345\")"},
+         "123\nz<*kl#$o=bcdefh<\n",
+         ""},
         {{"\"Factura\"", "\"\": \"x\""}, "Factura\n" + std::string(36, ' ') + "x\n", ""},
     };
     for (const Script &r : runs) expect_run(r);
@@ -52,21 +58,25 @@ TEST(Evaluator, SetUpCallsTakeTheirOwnSignatures) {
     expect_run({{"InicializaMoedas(\"EUR\", 1, 1, 2, 2, \"USD\", 0, 1.1, 2, 2)", "CRWNomeMoedaTrb()",
                  "SetMoedaVisualizacao(65541)", "CRWNomeMoedaTrbSimples()", "TrocaMoedaVisualizacao()",
                  "CRWConverteMBaseMAlt(100)", "CRWConverteMOrigMTrb(100, 2, true)"},
-                "Valores em\nValores em EUR\n5\nUSD\n0\n110\n50\n", ""});
+                "Valores em\nValores em EUR\n5\nUSD\n0\n110\n50\n",
+                ""});
     expect_run({{"InicializaDivisas(\"EUR\", 1, 2, 2, \"USD\", 1.1, 2, 2, 4, 4, \"\", 0)", "CRWNomeDivisaTrb()",
                  "fxlib.CRWCasasDecimaisMBase()", "SetDivisaVisualizacao(1)", "fxlib.CRWCasasDecimaisPrecUnitMBase()",
                  "CRWTransfMBaseMTrbCmbAct(100, 0)"},
-                "0\n( Valores em EUR )\n2\n1\n4\n110\n", ""});
+                "0\n( Valores em EUR )\n2\n1\n4\n110\n",
+                ""});
 }
 
 TEST(Evaluator, ACallThatStoresNothingPrintsNoResult) {
     expect_run({{"h := CRWAlocaTotais()", "CRWInicializaTotais(h, 0, 0, 0, 0, 2, 2)",
-                 "CRWInsereLinhaDoc(h, 10, 23, 1, 0, 0, 0, 1, 0, 1)", "CRWInsereLinhaDoc(h, 10, 23, 1, 0, 0, 0, 1, 0, 1)",
-                 "CRWTotalMercServ(h)", "CRWLibertaTotais(h)"},
-                "1\n0\n(no result)\n1\n0\n", ""});
-    expect_run({{"h := CRWAlocaTotais()", "n := CRWInsereLinhaDoc(h, 10, 23, 1, 0, 0, 0, 1, 0, 0)", "CRWArredonda(n, 0)"},
-                "",
-                "t:3:14: argument 1 of CRWArredonda has no value: the call that gave it stored no result"});
+                 "CRWInsereLinhaDoc(h, 10, 23, 1, 0, 0, 0, 1, 0, 1)",
+                 "CRWInsereLinhaDoc(h, 10, 23, 1, 0, 0, 0, 1, 0, 1)", "CRWTotalMercServ(h)", "CRWLibertaTotais(h)"},
+                "1\n0\n(no result)\n1\n0\n",
+                ""});
+    expect_run(
+        {{"h := CRWAlocaTotais()", "n := CRWInsereLinhaDoc(h, 10, 23, 1, 0, 0, 0, 1, 0, 0)", "CRWArredonda(n, 0)"},
+         "",
+         "t:3:14: argument 1 of CRWArredonda has no value: the call that gave it stored no result"});
 }
 
 TEST(Evaluator, EngineNumbersOnRequest) {
@@ -77,39 +87,52 @@ TEST(Evaluator, EngineNumbersOnRequest) {
 
 TEST(Evaluator, BadInputIsOneLineWithItsPlace) {
     const Script runs[] = {
-        {{"CRWArredonda(2.5)"}, "",
+        {{"CRWArredonda(2.5)"},
+         "",
          "t:1:1: CRWArredonda returned error 6: parameter 2 (Number) is missing; it takes Number, Number"},
         // The example text names eight parameters; the function wants nine.
-        {{"CRWInsereLinha(0, 10, 23, 1, 0, 0, 0, 1)"}, "",
+        {{"CRWInsereLinha(0, 10, 23, 1, 0, 0, 0, 1)"},
+         "",
          "t:1:1: CRWInsereLinha returned error 6: parameter 9 (Number) is missing; it takes Number, Number, Number, "
          "Number, Number, Number, Number, Number, Number"},
         {{"CRWArredonda(2.5, 0, 1)"}, "", "t:1:1: CRWArredonda takes 2 parameters (Number, Number), not 3"},
         {{"CRWArredonda(\"2.5\", 0)"}, "", "t:1:14: argument 1 of CRWArredonda must be a Number, not a String"},
-        {{"CRWConverteMOrigMTrb(100, 2, 1)"}, "",
+        {{"CRWConverteMOrigMTrb(100, 2, 1)"},
+         "",
          "t:1:30: argument 3 of CRWConverteMOrigMTrb must be a Boolean, not a Number"},
         {{"CRWArredonda(2.5, 0)", "Nope(1)"}, "3\n", "t:2:1: unknown function Nope"},
-        {{"crwparaextenso(1, \"a\", \"b\")"}, "", "t:1:1: unknown function crwparaextenso (did you mean CRWParaExtenso?)"},
+        {{"crwparaextenso(1, \"a\", \"b\")"},
+         "",
+         "t:1:1: unknown function crwparaextenso (did you mean CRWParaExtenso?)"},
         {{"y"}, "", "t:1:1: unknown variable y: give it a value first with y := ..."},
-        {{"CRWCasasDecimaisMBase()"}, "",
+        {{"CRWCasasDecimaisMBase()"},
+         "",
          "t:1:1: CRWCasasDecimaisMBase is in the tables of monlib and fxlib: write monlib.CRWCasasDecimaisMBase or "
          "fxlib.CRWCasasDecimaisMBase"},
         {{"sumlib.CRWNomeMoedaTrb()"}, "", "t:1:1: sumlib has no function CRWNomeMoedaTrb"},
         {{"other.CRWArredonda(1, 2)"}, "", "t:1:1: no library named other is loaded"},
-        {{"arredonda(1, 2)"}, "",
+        {{"arredonda(1, 2)"},
+         "",
          "t:1:1: arredonda is exported by sumlib but is neither a report function of its table nor a set-up call"},
-        {{"InicializaMoedas(\"EUR\")"}, "",
+        {{"InicializaMoedas(\"EUR\")"},
+         "",
          "t:1:1: InicializaMoedas takes 10 arguments (NomeMBase text, MBaseUEM int, CmbMBase double, CasasMBase int, "
          "CasasIvaMBase int, NomeMAlt text, MAltUEM int, CmbMAlt double, CasasMAlt int, CasasIvaMAlt int), not 1"},
-        {{"SetMoedaVisualizacao(1.5)"}, "",
+        {{"SetMoedaVisualizacao(1.5)"},
+         "",
          "t:1:1: SetMoedaVisualizacao: argument 1 must be a whole number within 32 bits (C int)"},
-        {{"SetMoedaVisualizacao(\"1\")"}, "",
+        {{"SetMoedaVisualizacao(\"1\")"},
+         "",
          "t:1:1: SetMoedaVisualizacao: argument 1 must be a whole number, true or false (C int), not a String"},
-        {{"SetMoedaVisualizacao(2147483648)"}, "",
+        {{"SetMoedaVisualizacao(2147483648)"},
+         "",
          "t:1:1: SetMoedaVisualizacao: argument 1 must be a whole number within 32 bits (C int)"},
         // Every line is read before the first one runs.
-        {{"CRWArredonda(1, 0)", "CRWArredonda(1e3, 0)"}, "",
+        {{"CRWArredonda(1, 0)", "CRWArredonda(1e3, 0)"},
+         "",
          "t:2:14: malformed number 1e3: write plain decimal notation, such as -12 or 2345.67"},
-        {{"CRWParaExtenso(1, \"\xE2\x82\xAC\", \"\xC5\x91\")"}, "",
+        {{"CRWParaExtenso(1, \"\xE2\x82\xAC\", \"\xC5\x91\")"},
+         "",
          "t:1:25: character '\xC5\x91' (U+0151) has no Windows-1252 form"},
     };
     for (const Script &r : runs) expect_run(r);

@@ -46,7 +46,8 @@ TEST(NumberLiteral, NegativeZeroKeepsItsSign) {
 }
 
 TEST(NumberLiteral, RefusesAnythingButPlainDecimals) {
-    for (const char *text : {"", "-", ".5", "5.", "1e5", "1E5", "0x10", "1,5", "1.2.3", "+1", "--1", " 1", "inf", "nan"}) {
+    for (const char *text :
+         {"", "-", ".5", "5.", "1e5", "1E5", "0x10", "1,5", "1.2.3", "+1", "--1", " 1", "inf", "nan"}) {
         ufhost::LiteralProblem p{};
         EXPECT_FALSE(ufhost::parse_number_literal(text, &p)) << text;
         EXPECT_EQ(p, ufhost::LiteralProblem::Malformed) << text;

@@ -62,8 +62,9 @@ TEST(Parser, ErrorsSayWhatAndWhere) {
         {"CRWArredonda(2.5, 0", "error at 20: a ')' is missing to close the call of CRWArredonda"},
         {"CRWArredonda(2.5 0)", "error at 18: expected ',' or ')' after argument 1 of CRWArredonda, found '0'"},
         {"F(1,)", "error at 5: expected a number, a string, true, false, a variable or a call, found ')'"},
-        {"x := ", "error at 6: expected a number, a string, true, false, a variable or a call, found the end of "
-                  "the line"},
+        {"x := ",
+         "error at 6: expected a number, a string, true, false, a variable or a call, found the end of "
+         "the line"},
         {"F(1e5)", "error at 3: malformed number 1e5: write plain decimal notation, such as -12 or 2345.67"},
         {"F(1.2.3)", "error at 3: malformed number 1.2.3: write plain decimal notation, such as -12 or 2345.67"},
         {"F(.5)", "error at 3: malformed number .5: write plain decimal notation, such as -12 or 2345.67"},
@@ -74,8 +75,9 @@ TEST(Parser, ErrorsSayWhatAndWhere) {
         {"F(\"a\\nb\")", "error at 5: unknown escape in string: only \\\" and \\\\ are allowed"},
         {"F(\"\xCE\xA9mega\")", "error at 4: character '\xCE\xA9' (U+03A9) has no Windows-1252 form"},
         {"F(\"a\\\"\xC5\x91\")", "error at 7: character '\xC5\x91' (U+0151) has no Windows-1252 form"},
-        {"\"\xC3\xA3\xF0\x9F\x98\x80\": 1", "error at 3: character '\xF0\x9F\x98\x80' (U+1F600) has no "
-                                             "Windows-1252 form"},
+        {"\"\xC3\xA3\xF0\x9F\x98\x80\": 1",
+         "error at 3: character '\xF0\x9F\x98\x80' (U+1F600) has no "
+         "Windows-1252 form"},
         {"F(1) \xC3", "error at 6: invalid UTF-8: the script must be written in UTF-8"},
         {"true := 1", "error at 1: true and false cannot be variables"},
         {"F() G()", "error at 5: unexpected 'G' after the end of the statement"},

@@ -24,7 +24,7 @@ TEST(ConversionStep, Table) {
         // currency, by the target otherwise.
         {100, 2, 4, 2, 1, 200},
         {100, 2, 4, 2, 0, 50},
-        {100, 2, 4, 2, -1, 200},  // any nonzero flag
+        {100, 2, 4, 2, -1, 200},       // any nonzero flag
         {2.5, 1, 200.482, 0, 1, 501},  // 501.205 before rounding
         {501.205, 200.482, 1, 2, 1, 2.5},
         {2.5, 200.482, 1, 0, 0, 501},
@@ -52,15 +52,13 @@ TEST(ConversionStep, Table) {
     for (const auto &c : cases) {
         const double r = monlib::converte(c.valor, c.origem, c.destino, c.casas, c.mbase_uem);
         EXPECT_EQ(std::bit_cast<uint64_t>(r), std::bit_cast<uint64_t>(c.expected))
-            << c.valor << " " << c.origem << "->" << c.destino << " d=" << c.casas << " uem=" << c.mbase_uem
-            << ": " << r;
+            << c.valor << " " << c.origem << "->" << c.destino << " d=" << c.casas << " uem=" << c.mbase_uem << ": "
+            << r;
     }
 }
 
 TEST(ConversionStep, ZeroRateGivesPositiveZero) {
-    const struct {
-        double origem, destino;
-    } rates[] = {{0, 4}, {4, 0}, {-0.0, 4}, {4, -0.0}, {0, 0}, {-0.0, -0.0}};
+    const struct { double origem, destino; } rates[] = {{0, 4}, {4, 0}, {-0.0, 4}, {4, -0.0}, {0, 0}, {-0.0, -0.0}};
     for (const auto &r : rates)
         for (const double valor : {123.45, -123.45, std::numeric_limits<double>::quiet_NaN()})
             for (const int16_t uem : {int16_t{0}, int16_t{1}}) {

@@ -89,9 +89,9 @@ const Case kCases[] = {
 };
 
 void set_up(int32_t mbase_uem) {
-    InicializaMoedasExt("BASE", mbase_uem, kRates[CmbMBase], kDecimals[CasasMBase], kDecimals[CasasIvaMBase], "ALT",
-                        0, kRates[CmbMAlt], kDecimals[CasasMAlt], kDecimals[CasasIvaMAlt],
-                        kDecimals[CasasPrecUnitMBase], kDecimals[CasasPrecUnitMAlt]);
+    InicializaMoedasExt("BASE", mbase_uem, kRates[CmbMBase], kDecimals[CasasMBase], kDecimals[CasasIvaMBase], "ALT", 0,
+                        kRates[CmbMAlt], kDecimals[CasasMAlt], kDecimals[CasasIvaMAlt], kDecimals[CasasPrecUnitMBase],
+                        kDecimals[CasasPrecUnitMAlt]);
 }
 
 /* Operands that must give the same result: the same ones, or a currency

@@ -18,14 +18,14 @@
 
 namespace {
 
+using monlib::moedas;
 using testengine::Arg;
-using testengine::Library;
-using testengine::Type;
 using testengine::B;
+using testengine::Library;
 using testengine::N;
 using testengine::S;
+using testengine::Type;
 using testengine::V;
-using monlib::moedas;
 
 uint64_t bits(double x) { return std::bit_cast<uint64_t>(x); }
 
@@ -74,7 +74,7 @@ TEST_F(Report, VatConversionsRoundToVatDecimals) {
     EXPECT_EQ(testengine::call(CRWConverteIvaMOrigMTrb, orig).number, ConverteIvaMOrigMBase(123.45678, 0.7, 0) * 100);
     EXPECT_EQ(testengine::call(CRWConverteMOrigMTrb, orig).number, ConverteMOrigMBase(123.45678, 0.7, 0) * 100);
     EXPECT_NE(testengine::call(CRWConverteIvaMOrigMTrb, orig).number,
-              testengine::call(CRWConverteMOrigMTrb, orig).number);  // 176.367 against 176.37
+              testengine::call(CRWConverteMOrigMTrb, orig).number);                    // 176.367 against 176.37
     EXPECT_EQ(testengine::call(CRWConverteIvaMBaseMAlt, {N(10033)}).number, 15000.0);  // 150.495 -> 150
     EXPECT_EQ(testengine::call(CRWConverteMBaseMAlt, {N(10033)}).number, 15050.0);     // -> 150.5
 }
@@ -93,26 +93,63 @@ struct Path {
 #define P3(f) [](const std::vector<double> &a) { return f(a[0], a[1], static_cast<int32_t>(a[2])); }
 #define P4(f) \
     [](const std::vector<double> &a) { return f(a[0], a[1], static_cast<int32_t>(a[2]), static_cast<int32_t>(a[3])); }
-#define P6(f)                                                                                                   \
-    [](const std::vector<double> &a) {                                                                          \
-        return f(a[0], a[1], static_cast<int32_t>(a[2]), a[3], static_cast<int32_t>(a[4]), static_cast<int32_t>(a[5])); \
+#define P6(f)                                                                              \
+    [](const std::vector<double> &a) {                                                     \
+        return f(a[0], a[1], static_cast<int32_t>(a[2]), a[3], static_cast<int32_t>(a[4]), \
+                 static_cast<int32_t>(a[5]));                                              \
     }
 
 const std::vector<Path> &paths() {
     static const std::vector<Path> p = {
-        {"MOrigMTrb", CRWConverteMOrigMTrb, {N(19559481.73), N(70), B(1)}, P3(ConverteMOrigMTrb), P3(CRUFLPROXY_ConverteMOrigMTrb)},
-        {"MOrigMBase", CRWConverteMOrigMBase, {N(19559481.73), N(70), B(1)}, P3(ConverteMOrigMBase), P3(CRUFLPROXY_ConverteMOrigMBase)},
+        {"MOrigMTrb",
+         CRWConverteMOrigMTrb,
+         {N(19559481.73), N(70), B(1)},
+         P3(ConverteMOrigMTrb),
+         P3(CRUFLPROXY_ConverteMOrigMTrb)},
+        {"MOrigMBase",
+         CRWConverteMOrigMBase,
+         {N(19559481.73), N(70), B(1)},
+         P3(ConverteMOrigMBase),
+         P3(CRUFLPROXY_ConverteMOrigMBase)},
         {"MBaseMTrb", CRWConverteMBaseMTrb, {N(19559481.73)}, P1(ConverteMBaseMTrb), P1(CRUFLPROXY_ConverteMBaseMTrb)},
         {"MTrbMBase", monlib::CRWConverteMTrbMBase, {N(19559481.73)}, P1(ConverteMTrbMBase), nullptr},
-        {"MBaseMEsp", CRWConverteMBaseMEsp, {N(19559481.73), N(70), B(0), N(300)}, P4(ConverteMBaseMEsp), P4(CRUFLPROXY_ConverteMBaseMEsp)},
-        {"MOrigMAlt", CRWConverteMOrigMAlt, {N(19559481.73), N(70), B(1)}, P3(ConverteMOrigMAlt), P3(CRUFLPROXY_ConverteMOrigMAlt)},
+        {"MBaseMEsp",
+         CRWConverteMBaseMEsp,
+         {N(19559481.73), N(70), B(0), N(300)},
+         P4(ConverteMBaseMEsp),
+         P4(CRUFLPROXY_ConverteMBaseMEsp)},
+        {"MOrigMAlt",
+         CRWConverteMOrigMAlt,
+         {N(19559481.73), N(70), B(1)},
+         P3(ConverteMOrigMAlt),
+         P3(CRUFLPROXY_ConverteMOrigMAlt)},
         {"MAltMBase", CRWConverteMAltMBase, {N(19559481.73)}, P1(ConverteMAltMBase), P1(CRUFLPROXY_ConverteMAltMBase)},
         {"MBaseMAlt", CRWConverteMBaseMAlt, {N(19559481.73)}, P1(ConverteMBaseMAlt), P1(CRUFLPROXY_ConverteMBaseMAlt)},
-        {"IvaMOrigMTrb", CRWConverteIvaMOrigMTrb, {N(19559481.73), N(70), B(1)}, P3(ConverteIvaMOrigMTrb), P3(CRUFLPROXY_ConverteIvaMOrigMTrb)},
-        {"IvaMBaseMTrb", CRWConverteIvaMBaseMTrb, {N(19559481.73)}, P1(ConverteIvaMBaseMTrb), P1(CRUFLPROXY_ConverteIvaMBaseMTrb)},
-        {"IvaMBaseMAlt", CRWConverteIvaMBaseMAlt, {N(19559481.73)}, P1(ConverteIvaMBaseMAlt), P1(CRUFLPROXY_ConverteIvaMBaseMAlt)},
-        {"MOrigMEsp", CRWConverteMOrigMEsp, {N(19559481.73), N(70), B(1), N(20048.2), B(0), N(400)}, P6(ConverteMOrigMEsp), P6(CRUFLPROXY_ConverteMOrigMEsp)},
-        {"MBaseMTrbPrecUnit", CRWConverteMBaseMTrbPrecUnit, {N(19559481.73)}, P1(ConverteMBaseMTrbPrecUnit), P1(CRUFLPROXY_ConverteMBaseMTrbPrecUnit)},
+        {"IvaMOrigMTrb",
+         CRWConverteIvaMOrigMTrb,
+         {N(19559481.73), N(70), B(1)},
+         P3(ConverteIvaMOrigMTrb),
+         P3(CRUFLPROXY_ConverteIvaMOrigMTrb)},
+        {"IvaMBaseMTrb",
+         CRWConverteIvaMBaseMTrb,
+         {N(19559481.73)},
+         P1(ConverteIvaMBaseMTrb),
+         P1(CRUFLPROXY_ConverteIvaMBaseMTrb)},
+        {"IvaMBaseMAlt",
+         CRWConverteIvaMBaseMAlt,
+         {N(19559481.73)},
+         P1(ConverteIvaMBaseMAlt),
+         P1(CRUFLPROXY_ConverteIvaMBaseMAlt)},
+        {"MOrigMEsp",
+         CRWConverteMOrigMEsp,
+         {N(19559481.73), N(70), B(1), N(20048.2), B(0), N(400)},
+         P6(ConverteMOrigMEsp),
+         P6(CRUFLPROXY_ConverteMOrigMEsp)},
+        {"MBaseMTrbPrecUnit",
+         CRWConverteMBaseMTrbPrecUnit,
+         {N(19559481.73)},
+         P1(ConverteMBaseMTrbPrecUnit),
+         P1(CRUFLPROXY_ConverteMBaseMTrbPrecUnit)},
     };
     return p;
 }
@@ -215,10 +252,8 @@ TEST_F(Report, Decimals) {
         frame::ReportFn fn;
         double base_working, alt_working;
     } rows[] = {
-        {monlib::CRWCasasDecimaisMBase, 200.0, 200.0},
-        {monlib::CRWCasasDecimaisMTrab, 200.0, -100.0},
-        {monlib::CRWCasasDecimaisMAlt, -100.0, -100.0},
-        {CRWCasasDecimaisPrecUnitMBase, 400.0, 400.0},
+        {monlib::CRWCasasDecimaisMBase, 200.0, 200.0},  {monlib::CRWCasasDecimaisMTrab, 200.0, -100.0},
+        {monlib::CRWCasasDecimaisMAlt, -100.0, -100.0}, {CRWCasasDecimaisPrecUnitMBase, 400.0, 400.0},
         {CRWCasasDecimaisPrecUnitMTrab, 400.0, -300.0},  // signed, unlike the plain export
         {CRWCasasDecimaisPrecUnitMAlt, -300.0, -300.0},
     };
@@ -322,11 +357,11 @@ TEST(MonlibLibrary, BeforeAnySetUp) {
 TEST(MonlibLibrary, HostSetUpThenReportAndProxy) {
     Library lib(MONLIB_PATH);
     using Setup = char *(UFAPI *)(const char *, int32_t, double, int32_t, int32_t, const char *, int32_t, double,
-                                        int32_t, int32_t, int32_t, int32_t, const char *);
+                                  int32_t, int32_t, int32_t, int32_t, const char *);
     using Conv3 = double(UFAPI *)(double, double, int32_t);
     using Troca = int32_t(UFAPI *)(void);
-    char *texto = lib.function<Setup>("InicializaMoedasExt2")("EUR", 1, 4.0, 2, 2, "USD", 0, 1.1, 2, 2, 0, 0,
-                                                              "Montantes em");
+    char *texto =
+        lib.function<Setup>("InicializaMoedasExt2")("EUR", 1, 4.0, 2, 2, "USD", 0, 1.1, 2, 2, 0, 0, "Montantes em");
     EXPECT_STREQ(texto, "Montantes em");
     EXPECT_EQ(lib.call("CRWNomeMoedaTrb", {}).text, "Montantes em EUR");
 

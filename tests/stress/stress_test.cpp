@@ -51,8 +51,7 @@ using Handle = int32_t;
 using AllocFn = int32_t(UFAPI *)(void);
 using InitFn = int32_t(UFAPI *)(int32_t, double, double, int32_t, int32_t, int32_t, int32_t);
 using PlainLineFn = int32_t(UFAPI *)(int32_t, int32_t, double, double, double, double, const char *, double);
-using ProxyLineFn = int32_t(UFAPI *)(int32_t, int32_t, double, double, double, double, double, double,
-                                          double);
+using ProxyLineFn = int32_t(UFAPI *)(int32_t, int32_t, double, double, double, double, double, double, double);
 using HandleFn = int32_t(UFAPI *)(int32_t);
 using ReadFn = double(UFAPI *)(int32_t);
 using DocumentFn = int16_t(UFAPI *)(int32_t, void *, char *);
@@ -65,11 +64,21 @@ struct Line {
 
 /* A few documents that reach every kind of line and several brackets. */
 const std::vector<std::vector<Line>> kDocuments = {
-    {{10, 23, 10, 10, 0, 3, 0}, {12, 6, 4.99, 0, 5, 7, 1.5}, {20, 13, 120, 12.5, 12.5, 1, 0},
-     {35, 23, 2.5, 0, 0, 1, 0}, {40, 23, 10, 0, 0, 1, 0}, {50, 23, 7.5, 0, 0, 1, 0}, {55, 6, 3, 0, 0, 2, 0},
-     {70, 13, 4, 0, 0, 1, 0}, {80, 23, 0.01, 0, 0, 1, 0}, {90, 23, 100, 0, 0, 1, 0}},
-    {{11, 0, 1999.99, 3, 0, 0.5, 0}, {21, 23, 0.05, 0, 0, 1, 0}, {22, 23, 0.05, 0, 0, 1, 0},
-     {41, 23, 1, 0, 0, 1, 0}, {15, 16, 33.33, 33.3, 0, 3, 2}},
+    {{10, 23, 10, 10, 0, 3, 0},
+     {12, 6, 4.99, 0, 5, 7, 1.5},
+     {20, 13, 120, 12.5, 12.5, 1, 0},
+     {35, 23, 2.5, 0, 0, 1, 0},
+     {40, 23, 10, 0, 0, 1, 0},
+     {50, 23, 7.5, 0, 0, 1, 0},
+     {55, 6, 3, 0, 0, 2, 0},
+     {70, 13, 4, 0, 0, 1, 0},
+     {80, 23, 0.01, 0, 0, 1, 0},
+     {90, 23, 100, 0, 0, 1, 0}},
+    {{11, 0, 1999.99, 3, 0, 0.5, 0},
+     {21, 23, 0.05, 0, 0, 1, 0},
+     {22, 23, 0.05, 0, 0, 1, 0},
+     {41, 23, 1, 0, 0, 1, 0},
+     {15, 16, 33.33, 33.3, 0, 3, 2}},
     {{19, 22, 1e6, 1, 1, 1.25, 0}, {29, 4, 0.125, 0, 0, 8, 0}, {51, 22, 99.995, 0, 0, 1, 0}},
 };
 
@@ -124,8 +133,7 @@ private:
             fn<InitFn>("CRUFLPROXY_InicializaTotais")(h, s.dc, s.df, s.reg_iva, 0, s.values, s.vat);
             break;
         case Path::Report:
-            lib_.call("CRWInicializaTotais",
-                      {V(h), V(s.dc), V(s.df), V(s.reg_iva), V(0), V(s.values), V(s.vat)});
+            lib_.call("CRWInicializaTotais", {V(h), V(s.dc), V(s.df), V(s.reg_iva), V(0), V(s.values), V(s.vat)});
             break;
         }
     }
@@ -133,14 +141,14 @@ private:
     void insert(Path path, Handle h, const Line &l) const {
         switch (path) {
         case Path::Plain: {
-            const double combined = fn<double(UFAPI *)(double, double, double)>("CalculaDescontoTotal")(
-                l.discount1, l.discount2, 0);
+            const double combined =
+                fn<double(UFAPI *)(double, double, double)>("CalculaDescontoTotal")(l.discount1, l.discount2, 0);
             fn<PlainLineFn>("InsereLinha")(h, l.type, l.rate, l.price, combined, l.quantity, "", l.expenses);
             break;
         }
         case Path::Proxy:
             fn<ProxyLineFn>("CRUFLPROXY_InsereLinha")(h, l.type, l.rate, l.price, l.discount1, l.discount2, 0,
-                                                       l.quantity, l.expenses);
+                                                      l.quantity, l.expenses);
             break;
         case Path::Report:
             lib_.call("CRWInsereLinha", {V(h), V(l.type), N(l.rate * 100), N(l.price * 100), N(l.discount1 * 100),
@@ -169,15 +177,45 @@ private:
     /* Every value the host application and the proxy layer can read. */
     void read(Handle h, Transcript &t) const {
         static const char *const kReadings[] = {
-            "TotalAPagar", "TotalAcertos", "TotalAdiantamentos", "TotalDA", "TotalDC", "TotalDF",
-            "TotalDescontos", "TotalDespesasAdicionais", "TotalDiferencasCalculos", "TotalIVAAdiantamentos",
-            "TotalIVADespesasAdicionais", "TotalIva", "TotalIvaDiferencasCalculos", "TotalIvaOutrosServ",
-            "TotalIvaPortes", "TotalOutrosServ", "TotalPortes", "DescontoArtigo", "DescontoCliente",
-            "DescontoFinanceiro", "TotalIvaTodosArtigos", "TotalMercServ", "IncidenciaVendas", "IncidenciaServicos",
-            "CRUFLPROXY_Taxa1", "CRUFLPROXY_Taxa2", "CRUFLPROXY_Taxa3", "CRUFLPROXY_Taxa4",
-            "CRUFLPROXY_Incidencia1", "CRUFLPROXY_Incidencia2", "CRUFLPROXY_Incidencia3", "CRUFLPROXY_Incidencia4",
-            "CRUFLPROXY_ValorIva1", "CRUFLPROXY_ValorIva2", "CRUFLPROXY_ValorIva3", "CRUFLPROXY_ValorIva4",
-            "CRUFLPROXY_MercServ", "CRUFLPROXY_PrecoLiquido", "CRUFLPROXY_IVA",
+            "TotalAPagar",
+            "TotalAcertos",
+            "TotalAdiantamentos",
+            "TotalDA",
+            "TotalDC",
+            "TotalDF",
+            "TotalDescontos",
+            "TotalDespesasAdicionais",
+            "TotalDiferencasCalculos",
+            "TotalIVAAdiantamentos",
+            "TotalIVADespesasAdicionais",
+            "TotalIva",
+            "TotalIvaDiferencasCalculos",
+            "TotalIvaOutrosServ",
+            "TotalIvaPortes",
+            "TotalOutrosServ",
+            "TotalPortes",
+            "DescontoArtigo",
+            "DescontoCliente",
+            "DescontoFinanceiro",
+            "TotalIvaTodosArtigos",
+            "TotalMercServ",
+            "IncidenciaVendas",
+            "IncidenciaServicos",
+            "CRUFLPROXY_Taxa1",
+            "CRUFLPROXY_Taxa2",
+            "CRUFLPROXY_Taxa3",
+            "CRUFLPROXY_Taxa4",
+            "CRUFLPROXY_Incidencia1",
+            "CRUFLPROXY_Incidencia2",
+            "CRUFLPROXY_Incidencia3",
+            "CRUFLPROXY_Incidencia4",
+            "CRUFLPROXY_ValorIva1",
+            "CRUFLPROXY_ValorIva2",
+            "CRUFLPROXY_ValorIva3",
+            "CRUFLPROXY_ValorIva4",
+            "CRUFLPROXY_MercServ",
+            "CRUFLPROXY_PrecoLiquido",
+            "CRUFLPROXY_IVA",
         };
         for (const char *name : kReadings) t.add(fn<ReadFn>(name)(h));
         t.add(lib_.call("CRWTotalAPagar", {V(h)}).number);
@@ -209,8 +247,8 @@ using BarCodeProxyFn = const char *(UFAPI *)(const char *);
 Transcript texts(const Library &lib) {
     const auto words = lib.function<WordsProxyFn>("CRUFLPROXY_ParaExtenso");
     const auto bar_code = lib.function<BarCodeProxyFn>("CRUFLPROXY_CodBarrasEAN13");
-    static const double kAmounts[] = {1, 1.01, 0.07, 21, 101, 1001, 2345.67, 1000000.5, 1234567.89,
-                                      999999999999.99, 454454454454.54, 0, -5};
+    static const double kAmounts[] = {
+        1, 1.01, 0.07, 21, 101, 1001, 2345.67, 1000000.5, 1234567.89, 999999999999.99, 454454454454.54, 0, -5};
     static const char *const kCodes[] = {"590123412345", "5901234123457", "123456789012", "12345678901", ""};
     Transcript t;
     for (double a : kAmounts) {
@@ -241,7 +279,7 @@ const double kValues[] = {0, 1, -1, 2.5, 1.005, 10.005, 19.9949, 1234.5678, -2.3
 const double kRates[] = {0, 1, 2, 200.482, 0.5, 1e-3};
 
 Transcript monlib_work(const Library &lib) {
-    static const char *const kOne[] = {"ConverteMBaseMAlt", "ConverteMAltMBase", "ConverteMBaseMTrb",
+    static const char *const kOne[] = {"ConverteMBaseMAlt", "ConverteMAltMBase",    "ConverteMBaseMTrb",
                                        "ConverteMTrbMBase", "ConverteIvaMBaseMAlt", "CRUFLPROXY_ConverteMBaseMTrb"};
     static const char *const kThree[] = {"ConverteMOrigMBase", "ConverteMOrigMTrb", "ConverteIvaMOrigMTrb",
                                          "CRUFLPROXY_ConverteMOrigMAlt"};
@@ -289,11 +327,11 @@ protected:
         mon_ = new Library(MONLIB_PATH);
         fx_ = new Library(FXLIB_PATH);
         // The host application sets the currencies up before any report.
-        using InitMoedas = char *(UFAPI *)(const char *, int32_t, double, int32_t, int32_t, const char *,
-                                                int32_t, double, int32_t, int32_t);
+        using InitMoedas = char *(UFAPI *)(const char *, int32_t, double, int32_t, int32_t, const char *, int32_t,
+                                           double, int32_t, int32_t);
         mon_->function<InitMoedas>("InicializaMoedas")("EUR", 1, 1, 2, 2, "PTE", 0, 200.482, 0, 0);
-        using InitDivisas = int32_t(UFAPI *)(const char *, double, int32_t, int32_t, const char *, double,
-                                                  int32_t, int32_t, int32_t, int32_t, const char *, int32_t);
+        using InitDivisas = int32_t(UFAPI *)(const char *, double, int32_t, int32_t, const char *, double, int32_t,
+                                             int32_t, int32_t, int32_t, const char *, int32_t);
         fx_->function<InitDivisas>("InicializaDivisas")("EUR", 1, 2, 3, "USD", 1.0836, 2, 3, 4, 5, "", 0);
         fx_->function<int16_t(UFAPI *)(int32_t)>("SetCambioHistorico")(0);
     }

@@ -26,11 +26,11 @@ struct Case {
 };
 
 const Case kTable[] = {
-    {"590123412345", "z<*kl#$o=bcdefh<"},   // check digit 7 computed
+    {"590123412345", "z<*kl#$o=bcdefh<"},  // check digit 7 computed
     {"5901234123457", "z<*kl#$o=bcdefh<"},
     {"5901234123450", "z<*kl#$o=bcdefa<"},  // the given check digit is kept
     {"000000000000", "u<!!!!!!=aaaaaa<"},
-    {"123456789012", "v<#$o&qr=ijabci<"},   // check digit 8
+    {"123456789012", "v<#$o&qr=ijabci<"},  // check digit 8
     {"12345678901", ""},
     {"", ""},
     {"59012341234570", ""},
@@ -51,11 +51,15 @@ const Case kTable[] = {
     // (2^32 - 48 leaves 8, check digit 2).
     {"00000000000 ", "u<!!!!!!=aaaaQc<"},
     {"5/0123412345", "z< kl#$o=bcdefh<"},
-    {"59\xE9" "123412345", "z<*$l#$o=bcdefc<"},  // 0xE9 counts 233
+    {"59\xE9"
+     "123412345",
+     "z<*$l#$o=bcdefc<"},  // 0xE9 counts 233
     {"590123412345X", "z<*kl#$o=bcdef\x89<"},
     // A first character that is not a digit selects set A throughout.
     {"A00000000000", "\x86<!!!!!!=aaaaad<"},
-    {"\xFF" "12345678901", "D<\"#$%&'=hijabf<"},
+    {"\xFF"
+     "12345678901",
+     "D<\"#$%&'=hijabf<"},
 };
 
 std::string core(const char *codigo) {
@@ -124,7 +128,8 @@ TEST(EanLeft, SetOfEachPosition) {
 TEST(EanLeft, OutsideItsRangesReturns33) {
     const struct {
         int32_t d, pos;
-    } cases[] = {{-1, 3}, {10, 3}, {9, 1}, {9, 8}, {1, 0}, {INT32_MIN, 4}, {INT32_MAX, 4}, {1, INT32_MAX}, {1, INT32_MIN}};
+    } cases[] = {{-1, 3},        {10, 3},        {9, 1},         {9, 8},        {1, 0},
+                 {INT32_MIN, 4}, {INT32_MAX, 4}, {1, INT32_MAX}, {1, INT32_MIN}};
     for (const auto &c : cases) EXPECT_EQ(sumlib::ean_left(c.d, c.pos), 33) << c.d << " " << c.pos;
 }
 

@@ -60,15 +60,22 @@ const Case kTable[] = {
     {1000000, "Um milh\xE3o de escudos."},
     {1000001, "Um milh\xE3o e um escudos."},
     {1001001, "Um milh\xE3o, mil e um escudos."},
-    {2000000, "Dois milh\xF5" "es de escudos."},
+    {2000000,
+     "Dois milh\xF5"
+     "es de escudos."},
     {1000000000, "Um bili\xE3o de escudos."},
-    {2500000000, "Dois bili\xF5" "es e quinhentos milh\xF5" "es de escudos."},
+    {2500000000,
+     "Dois bili\xF5"
+     "es e quinhentos milh\xF5"
+     "es de escudos."},
     {1000000.5, "Um milh\xE3o de escudos e cinquenta centavos."},
     {1234567.89,
      "Um milh\xE3o, duzentos e trinta e quatro mil, quinhentos e sessenta e sete escudos e oitenta e nove "
      "centavos."},
     {999999999999.99,
-     "Novecentos e noventa e nove bili\xF5" "es, novecentos e noventa e nove milh\xF5" "es, novecentos e noventa e "
+     "Novecentos e noventa e nove bili\xF5"
+     "es, novecentos e noventa e nove milh\xF5"
+     "es, novecentos e noventa e "
      "nove mil, novecentos e noventa e nove escudos e noventa e nove centavos."},
     // Further words and joins.
     {3, "Tr\xEAs escudos."},
@@ -79,10 +86,14 @@ const Case kTable[] = {
     {999, "Novecentos e noventa e nove escudos."},
     {1000000000.01, "Um bili\xE3o de escudos e um centavos."},
     {1001000000, "Um bili\xE3o e um milh\xE3o de escudos."},
-    {2000002000, "Dois bili\xF5" "es e dois mil escudos."},
+    {2000002000,
+     "Dois bili\xF5"
+     "es e dois mil escudos."},
     {0.29, "Vinte e nove centavos."},
     {454454454454.54,
-     "Quatrocentos e cinquenta e quatro bili\xF5" "es, quatrocentos e cinquenta e quatro milh\xF5" "es, "
+     "Quatrocentos e cinquenta e quatro bili\xF5"
+     "es, quatrocentos e cinquenta e quatro milh\xF5"
+     "es, "
      "quatrocentos e cinquenta e quatro mil, quatrocentos e cinquenta e quatro escudos e cinquenta e quatro "
      "centavos."},
 };
@@ -108,9 +119,7 @@ TEST(Extenso, TableThroughEveryEntry) {
     }
 }
 
-TEST(Extenso, LongestNumberWordsTake182Characters) {
-    EXPECT_EQ(core(454454454454.54, "", "").size(), 182u);
-}
+TEST(Extenso, LongestNumberWordsTake182Characters) { EXPECT_EQ(core(454454454454.54, "", "").size(), 182u); }
 
 TEST(Extenso, WrappersRoundToCentsFirst) {
     Library lib(SUMLIB_PATH);
@@ -119,13 +128,13 @@ TEST(Extenso, WrappersRoundToCentsFirst) {
         double number;  // engine Number
         const char *texto;
     } cases[] = {
-        {0.4, ""},                     // 0.004 rounds to 0
-        {0.5, "Um centavos."},         // 0.005 rounds up to 0.01
-        {100.5, "Um escudos."},        // 1.005 is stored below the half
-        {99.5, "Um escudos."},         // 0.995 rounds to 1; unrounded it gives "."
-        {199.6, "Dois escudos."},      // 1.996 rounds to 2
+        {0.4, ""},                             // 0.004 rounds to 0
+        {0.5, "Um centavos."},                 // 0.005 rounds up to 0.01
+        {100.5, "Um escudos."},                // 1.005 is stored below the half
+        {99.5, "Um escudos."},                 // 0.995 rounds to 1; unrounded it gives "."
+        {199.6, "Dois escudos."},              // 1.996 rounds to 2
         {99999999999999.0, kTable[22].texto},  // the largest amount in words
-        {99999999999999.5, ""},        // rounds to 1e12
+        {99999999999999.5, ""},                // rounds to 1e12
         {100000000000000.0, ""},
         {0, ""},
         {-0.0, ""},
@@ -152,12 +161,18 @@ TEST(Extenso, DirectCallNeitherRoundsNorChecks) {
     EXPECT_EQ(core(0.015), "Dois centavos.");  // 0.015 * 100 + 0.5 is exactly 2
     // A negative amount is split literally: floor makes its thousands of
     // millions -1, which has no words, and leaves 999999995 behind.
-    EXPECT_EQ(core(-5.3), "Novecentos e noventa e nove milh\xF5" "es, novecentos e noventa e nove mil e "
-                          "novecentos e noventa e cinco.");
+    EXPECT_EQ(core(-5.3),
+              "Novecentos e noventa e nove milh\xF5"
+              "es, novecentos e noventa e nove mil e "
+              "novecentos e noventa e cinco.");
     EXPECT_EQ(core(kNaN), ".");
     // Thousands of millions beyond 999 have no words, but keep their name.
-    EXPECT_EQ(core(1000000000000.0), " bili\xF5" "es de escudos.");
-    EXPECT_EQ(core(2000000000001.0), " bili\xF5" "es e um escudos.");
+    EXPECT_EQ(core(1000000000000.0),
+              " bili\xF5"
+              "es de escudos.");
+    EXPECT_EQ(core(2000000000001.0),
+              " bili\xF5"
+              "es e um escudos.");
 }
 
 TEST(Extenso, GroupsOutsideThirtyTwoBitsGiveNoWords) {
@@ -166,7 +181,11 @@ TEST(Extenso, GroupsOutsideThirtyTwoBitsGiveNoWords) {
     for (double valor : {1e19, 1e300, std::numeric_limits<double>::max(), kInf}) {
         SCOPED_TRACE(valor);
         const std::string texto = core(valor);
-        EXPECT_EQ(texto.rfind(" bili\xF5" "es", 0), 0u) << texto;
+        EXPECT_EQ(texto.rfind(" bili\xF5"
+                              "es",
+                              0),
+                  0u)
+            << texto;
         EXPECT_LT(texto.size(), sumlib::kExtensoBuffer);
     }
 }
@@ -203,15 +222,24 @@ TEST(Extenso, WordRoutines) {
         int32_t n;
         const char *words;
     } cases[] = {
-        {sumlib::unidades, 0, ""},          {sumlib::unidades, 3, "tr\xEAs"},
-        {sumlib::unidades, 10, ""},         {sumlib::unidades, -1, ""},
-        {sumlib::dezenas, 7, "sete"},       {sumlib::dezenas, 14, "catorze"},
-        {sumlib::dezenas, 17, "dezassete"}, {sumlib::dezenas, 40, "quarenta"},
-        {sumlib::dezenas, 99, "noventa e nove"}, {sumlib::dezenas, 100, ""},
-        {sumlib::dezenas, -15, ""},         {sumlib::centenas, 100, "cem"},
-        {sumlib::centenas, 110, "cento e dez"}, {sumlib::centenas, 500, "quinhentos"},
-        {sumlib::centenas, 606, "seiscentos e seis"}, {sumlib::centenas, 1000, ""},
-        {sumlib::centenas, INT32_MIN, ""},  {sumlib::centenas, INT32_MAX, ""},
+        {sumlib::unidades, 0, ""},
+        {sumlib::unidades, 3, "tr\xEAs"},
+        {sumlib::unidades, 10, ""},
+        {sumlib::unidades, -1, ""},
+        {sumlib::dezenas, 7, "sete"},
+        {sumlib::dezenas, 14, "catorze"},
+        {sumlib::dezenas, 17, "dezassete"},
+        {sumlib::dezenas, 40, "quarenta"},
+        {sumlib::dezenas, 99, "noventa e nove"},
+        {sumlib::dezenas, 100, ""},
+        {sumlib::dezenas, -15, ""},
+        {sumlib::centenas, 100, "cem"},
+        {sumlib::centenas, 110, "cento e dez"},
+        {sumlib::centenas, 500, "quinhentos"},
+        {sumlib::centenas, 606, "seiscentos e seis"},
+        {sumlib::centenas, 1000, ""},
+        {sumlib::centenas, INT32_MIN, ""},
+        {sumlib::centenas, INT32_MAX, ""},
     };
     for (const auto &c : cases) {
         char out[64];
@@ -225,7 +253,8 @@ std::string repeat(char c, std::size_t n) { return std::string(n, c); }
 TEST(Extenso, LongNamesAreCutToFitTheBuffer) {
     // The 182 characters of number words and joins of the longest amount.
     const std::string head =
-        "Quatrocentos e cinquenta e quatro bili\xF5" "es, quatrocentos e cinquenta e quatro milh\xF5"
+        "Quatrocentos e cinquenta e quatro bili\xF5"
+        "es, quatrocentos e cinquenta e quatro milh\xF5"
         "es, quatrocentos e cinquenta e quatro mil, quatrocentos e cinquenta e quatro ";
     const auto longest = [&](const std::string &inteira, const std::string &centimos) {
         return head + inteira + " e cinquenta e quatro " + centimos + ".";
@@ -343,9 +372,9 @@ TEST(TextRows, DefinitionsTemplatesExamplesAndExports) {
         EXPECT_EQ(row.example, rows[i].example);
         EXPECT_EQ(reinterpret_cast<void *>(row.function), lib.symbol(rows[i].name));
     }
-    for (const char *name : {"extenso", exports::exported("EAN13", "_EAN13@8"),
-                             exports::exported("EAN_Left", "_EAN_Left@8"), "CRUFLPROXY_ParaExtenso",
-                             "CRUFLPROXY_CodBarrasEAN13"})
+    for (const char *name :
+         {"extenso", exports::exported("EAN13", "_EAN13@8"), exports::exported("EAN_Left", "_EAN_Left@8"),
+          "CRUFLPROXY_ParaExtenso", "CRUFLPROXY_CodBarrasEAN13"})
         EXPECT_NE(lib.symbol(name), nullptr) << name;
     for (const char *name : {"unidades", "dezenas", "centenas", "ParaExtenso", "CodBarrasEAN13"})
         EXPECT_EQ(lib.symbol(name), nullptr) << name;

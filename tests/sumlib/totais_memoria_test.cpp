@@ -41,8 +41,7 @@ testengine::Arg H(int32_t h) { return N(h * 100.0); }
 
 /* A numbered line of a new rate, line number n. */
 testengine::Outcome linha_numerada(int32_t h, int n) {
-    return testengine::call(sumlib::CRWInsereLinhaDoc,
-                            {H(h), V(12), V(13), V(10), V(0), V(0), V(0), V(3), V(0), V(n)});
+    return testengine::call(sumlib::CRWInsereLinhaDoc, {H(h), V(12), V(13), V(10), V(0), V(0), V(0), V(3), V(0), V(n)});
 }
 
 TEST(TotaisMemoria, ANumberedLineThatCannotGetItsBracketCanComeAgain) {
@@ -152,8 +151,7 @@ TEST(TotaisMemoria, AThreadsFirstProxyCallWithoutMemoryGivesTheEmptyText) {
                 ASSERT_NE(extenso, nullptr);
                 EXPECT_STREQ(extenso, "");
             }
-            EXPECT_STREQ(CRUFLPROXY_ParaExtenso(12.5, "euros", "c\xEAntimos"),
-                         "Doze euros e cinquenta c\xEAntimos.");
+            EXPECT_STREQ(CRUFLPROXY_ParaExtenso(12.5, "euros", "c\xEAntimos"), "Doze euros e cinquenta c\xEAntimos.");
         }).join();
         std::thread([k] {
             {

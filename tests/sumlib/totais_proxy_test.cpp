@@ -91,8 +91,8 @@ TEST(TotaisProxy, AFifthBracketShowsOnlyInTheTotals) {
     EXPECT_EQ(quinto->Taxa, 23.0);
     EXPECT_TRUE(mesmos_bits(CRUFLPROXY_ValorIva4(h), sumlib::iva_escalao(*quarto)));
     EXPECT_TRUE(mesmos_bits(CRUFLPROXY_Incidencia4(h), sumlib::incidencia_escalao(*quarto)));
-    const double quatro = CRUFLPROXY_ValorIva1(h) + CRUFLPROXY_ValorIva2(h) + CRUFLPROXY_ValorIva3(h) +
-                          CRUFLPROXY_ValorIva4(h);
+    const double quatro =
+        CRUFLPROXY_ValorIva1(h) + CRUFLPROXY_ValorIva2(h) + CRUFLPROXY_ValorIva3(h) + CRUFLPROXY_ValorIva4(h);
     EXPECT_TRUE(mesmos_bits(CRUFLPROXY_TotalIva(h), quatro + sumlib::iva_escalao(*quinto)));
     EXPECT_EQ(CRUFLPROXY_LibertaTotais(h), 0);
 }

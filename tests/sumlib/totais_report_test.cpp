@@ -204,8 +204,8 @@ TEST(TotaisRelatorio, NumberedLinesCountOnceAndStopAboveOneThousand) {
         for (std::size_t i = 0; i < c.numeros.size(); ++i) {
             SCOPED_TRACE(c.numeros[i]);
             const double preco = static_cast<double>(1u << i);
-            const testengine::Outcome r = lib.call("CRWInsereLinhaDoc", {N(h), V(10), V(23), V(preco), V(0), V(0),
-                                                                          V(0), V(1), V(0), V(c.numeros[i])});
+            const testengine::Outcome r = lib.call(
+                "CRWInsereLinhaDoc", {N(h), V(10), V(23), V(preco), V(0), V(0), V(0), V(1), V(0), V(c.numeros[i])});
             EXPECT_EQ(r.error, 0);
             EXPECT_EQ(r.untouched, !c.aceites[i]);
             if (c.aceites[i]) {
@@ -222,8 +222,8 @@ TEST(TotaisRelatorio, TheLastLineNumberSurvivesInicializa) {
     Library lib(SUMLIB_PATH);
     const double h = lib.call("CRWAlocaTotais", {}).number;
     const auto insere = [&](double handle, double numero) {
-        return lib.call("CRWInsereLinhaDoc",
-                        {N(handle), V(10), V(23), V(1), V(0), V(0), V(0), V(1), V(0), V(numero)}).untouched;
+        return lib.call("CRWInsereLinhaDoc", {N(handle), V(10), V(23), V(1), V(0), V(0), V(0), V(1), V(0), V(numero)})
+            .untouched;
     };
     EXPECT_FALSE(insere(h, 5));
     lib.call("CRWInicializaTotais", {N(h), V(0), V(0), V(0), V(0), V(2), V(2)});
@@ -241,8 +241,8 @@ TEST(TotaisRelatorio, NumberedInsertionWorksOnRecordsOfEveryPath) {
         const int32_t h = lib.function<Aloca>(aloca)();
         const double numero = h * 100.0;
         lib.call("CRWInicializaTotais", {N(numero), V(0), V(0), V(0), V(0), V(2), V(2)});
-        EXPECT_FALSE(lib.call("CRWInsereLinhaDoc",
-                              {N(numero), V(10), V(23), V(1), V(0), V(0), V(0), V(1), V(0), V(1)}).untouched);
+        EXPECT_FALSE(lib.call("CRWInsereLinhaDoc", {N(numero), V(10), V(23), V(1), V(0), V(0), V(0), V(1), V(0), V(1)})
+                         .untouched);
         EXPECT_EQ(lib.call("CRWTotalMercServ", {N(numero)}).number, 100.0);
         lib.call("CRWLibertaTotais", {N(numero)});
     }
@@ -270,27 +270,80 @@ double valor(double numero) { return numero / 100.0; }
 int32_t inteiro(double numero) { return frame::decode_integer(numero); }
 
 /* The Numbers a report reads, by report function name. */
-const char *const kLeituras[] = {
-    "CRWTotalMercServ", "CRWTotalDescontos", "CRWTotalPortes", "CRWTotalOutrosServ", "CRWTotalIva",
-    "CRWTotalAcertos", "CRWTotalDA", "CRWTotalDC", "CRWTotalDF", "CRWTaxa1", "CRWTaxa2", "CRWTaxa3", "CRWTaxa4",
-    "CRWIncidencia1", "CRWIncidencia2", "CRWIncidencia3", "CRWIncidencia4", "CRWValorIva1", "CRWValorIva2",
-    "CRWValorIva3", "CRWValorIva4", "CRWTotalAPagar", "CRWTotalIvaPortes", "CRWTotalIvaOutrosServ",
-    "CRWTotalDespesasAdicionais", "CRWTotalDiferencasCalculos", "CRWTotalIvaDespesasAdicionais",
-    "CRWTotalIvaDiferencasCalculos", "CRWTotalAdiantamentos", "CRWTotalIvaAdiantamentos", "CRWPrecoLiquido",
-    "CRWMercServ", "CRWDA", "CRWDC", "CRWDF", "CRWIVA"};
+const char *const kLeituras[] = {"CRWTotalMercServ",
+                                 "CRWTotalDescontos",
+                                 "CRWTotalPortes",
+                                 "CRWTotalOutrosServ",
+                                 "CRWTotalIva",
+                                 "CRWTotalAcertos",
+                                 "CRWTotalDA",
+                                 "CRWTotalDC",
+                                 "CRWTotalDF",
+                                 "CRWTaxa1",
+                                 "CRWTaxa2",
+                                 "CRWTaxa3",
+                                 "CRWTaxa4",
+                                 "CRWIncidencia1",
+                                 "CRWIncidencia2",
+                                 "CRWIncidencia3",
+                                 "CRWIncidencia4",
+                                 "CRWValorIva1",
+                                 "CRWValorIva2",
+                                 "CRWValorIva3",
+                                 "CRWValorIva4",
+                                 "CRWTotalAPagar",
+                                 "CRWTotalIvaPortes",
+                                 "CRWTotalIvaOutrosServ",
+                                 "CRWTotalDespesasAdicionais",
+                                 "CRWTotalDiferencasCalculos",
+                                 "CRWTotalIvaDespesasAdicionais",
+                                 "CRWTotalIvaDiferencasCalculos",
+                                 "CRWTotalAdiantamentos",
+                                 "CRWTotalIvaAdiantamentos",
+                                 "CRWPrecoLiquido",
+                                 "CRWMercServ",
+                                 "CRWDA",
+                                 "CRWDC",
+                                 "CRWDF",
+                                 "CRWIVA"};
 
 /* The same values through the exports: proxy where one exists, else plain. */
-const char *const kExportacoes[] = {
-    "CRUFLPROXY_TotalMercServ", "CRUFLPROXY_TotalDescontos", "CRUFLPROXY_TotalPortes", "CRUFLPROXY_TotalOutrosServ",
-    "CRUFLPROXY_TotalIva", "CRUFLPROXY_TotalAcertos", "CRUFLPROXY_TotalDA", "CRUFLPROXY_TotalDC",
-    "CRUFLPROXY_TotalDF", "CRUFLPROXY_Taxa1", "CRUFLPROXY_Taxa2", "CRUFLPROXY_Taxa3", "CRUFLPROXY_Taxa4",
-    "CRUFLPROXY_Incidencia1", "CRUFLPROXY_Incidencia2", "CRUFLPROXY_Incidencia3", "CRUFLPROXY_Incidencia4",
-    "CRUFLPROXY_ValorIva1", "CRUFLPROXY_ValorIva2", "CRUFLPROXY_ValorIva3", "CRUFLPROXY_ValorIva4",
-    "CRUFLPROXY_TotalAPagar", "CRUFLPROXY_TotalIvaPortes", "CRUFLPROXY_TotalIvaOutrosServ",
-    "CRUFLPROXY_TotalDespesasAdicionais", "CRUFLPROXY_TotalDiferencasCalculos",
-    "CRUFLPROXY_TotalIVADespesasAdicionais", "CRUFLPROXY_TotalIvaDiferencasCalculos", "TotalAdiantamentos",
-    "TotalIVAAdiantamentos", "CRUFLPROXY_PrecoLiquido", "CRUFLPROXY_MercServ", "CRUFLPROXY_DA", "CRUFLPROXY_DC",
-    "CRUFLPROXY_DF", "CRUFLPROXY_IVA"};
+const char *const kExportacoes[] = {"CRUFLPROXY_TotalMercServ",
+                                    "CRUFLPROXY_TotalDescontos",
+                                    "CRUFLPROXY_TotalPortes",
+                                    "CRUFLPROXY_TotalOutrosServ",
+                                    "CRUFLPROXY_TotalIva",
+                                    "CRUFLPROXY_TotalAcertos",
+                                    "CRUFLPROXY_TotalDA",
+                                    "CRUFLPROXY_TotalDC",
+                                    "CRUFLPROXY_TotalDF",
+                                    "CRUFLPROXY_Taxa1",
+                                    "CRUFLPROXY_Taxa2",
+                                    "CRUFLPROXY_Taxa3",
+                                    "CRUFLPROXY_Taxa4",
+                                    "CRUFLPROXY_Incidencia1",
+                                    "CRUFLPROXY_Incidencia2",
+                                    "CRUFLPROXY_Incidencia3",
+                                    "CRUFLPROXY_Incidencia4",
+                                    "CRUFLPROXY_ValorIva1",
+                                    "CRUFLPROXY_ValorIva2",
+                                    "CRUFLPROXY_ValorIva3",
+                                    "CRUFLPROXY_ValorIva4",
+                                    "CRUFLPROXY_TotalAPagar",
+                                    "CRUFLPROXY_TotalIvaPortes",
+                                    "CRUFLPROXY_TotalIvaOutrosServ",
+                                    "CRUFLPROXY_TotalDespesasAdicionais",
+                                    "CRUFLPROXY_TotalDiferencasCalculos",
+                                    "CRUFLPROXY_TotalIVADespesasAdicionais",
+                                    "CRUFLPROXY_TotalIvaDiferencasCalculos",
+                                    "TotalAdiantamentos",
+                                    "TotalIVAAdiantamentos",
+                                    "CRUFLPROXY_PrecoLiquido",
+                                    "CRUFLPROXY_MercServ",
+                                    "CRUFLPROXY_DA",
+                                    "CRUFLPROXY_DC",
+                                    "CRUFLPROXY_DF",
+                                    "CRUFLPROXY_IVA"};
 static_assert(std::size(kLeituras) == std::size(kExportacoes));
 
 using Getter = double(UFAPI *)(int32_t);
@@ -346,8 +399,8 @@ struct Fatura {
             break;
         case Caminho::Proxy:
             lib.function<InsereProxy>("CRUFLPROXY_InsereLinha")(h, inteiro(l.tipo), valor(l.iva), valor(l.pr_unit),
-                                                               valor(l.d1), valor(l.d2), valor(l.d3), valor(l.qnt),
-                                                               valor(l.despesas));
+                                                                valor(l.d1), valor(l.d2), valor(l.d3), valor(l.qnt),
+                                                                valor(l.despesas));
             break;
         case Caminho::Plain: {
             const double desconto =

@@ -31,18 +31,64 @@ int32_t monta(const Documento &d) {
 
 using Getter = double(UFAPI *)(int32_t);
 const Getter kGetters[] = {
-    TotalAPagar, TotalAcertos, TotalAdiantamentos, TotalDA, TotalDC, TotalDF, TotalDescontos,
-    TotalDespesasAdicionais, TotalDiferencasCalculos, TotalIVAAdiantamentos, TotalIVADespesasAdicionais, TotalIva,
-    TotalIvaDiferencasCalculos, TotalIvaOutrosServ, TotalIvaPortes, TotalOutrosServ, TotalPortes, DescontoArtigo,
-    DescontoCliente, DescontoFinanceiro, TotalIvaTodosArtigos, TotalMercServ, IncidenciaVendas, IncidenciaServicos,
-    CRUFLPROXY_MercServ, CRUFLPROXY_DA, CRUFLPROXY_DC, CRUFLPROXY_DF, CRUFLPROXY_PrecoLiquido, CRUFLPROXY_IVA,
-    CRUFLPROXY_TotalAPagar, CRUFLPROXY_TotalAcertos, CRUFLPROXY_TotalDA, CRUFLPROXY_TotalDC, CRUFLPROXY_TotalDF,
-    CRUFLPROXY_TotalDescontos, CRUFLPROXY_TotalDespesasAdicionais, CRUFLPROXY_TotalDiferencasCalculos,
-    CRUFLPROXY_TotalIVADespesasAdicionais, CRUFLPROXY_TotalIva, CRUFLPROXY_TotalIvaDiferencasCalculos,
-    CRUFLPROXY_TotalOutrosServ, CRUFLPROXY_TotalPortes, CRUFLPROXY_TotalMercServ, CRUFLPROXY_TotalIvaPortes,
-    CRUFLPROXY_TotalIvaOutrosServ, CRUFLPROXY_Taxa1, CRUFLPROXY_Taxa2, CRUFLPROXY_Taxa3, CRUFLPROXY_Taxa4,
-    CRUFLPROXY_Incidencia1, CRUFLPROXY_Incidencia2, CRUFLPROXY_Incidencia3, CRUFLPROXY_Incidencia4,
-    CRUFLPROXY_ValorIva1, CRUFLPROXY_ValorIva2, CRUFLPROXY_ValorIva3, CRUFLPROXY_ValorIva4,
+    TotalAPagar,
+    TotalAcertos,
+    TotalAdiantamentos,
+    TotalDA,
+    TotalDC,
+    TotalDF,
+    TotalDescontos,
+    TotalDespesasAdicionais,
+    TotalDiferencasCalculos,
+    TotalIVAAdiantamentos,
+    TotalIVADespesasAdicionais,
+    TotalIva,
+    TotalIvaDiferencasCalculos,
+    TotalIvaOutrosServ,
+    TotalIvaPortes,
+    TotalOutrosServ,
+    TotalPortes,
+    DescontoArtigo,
+    DescontoCliente,
+    DescontoFinanceiro,
+    TotalIvaTodosArtigos,
+    TotalMercServ,
+    IncidenciaVendas,
+    IncidenciaServicos,
+    CRUFLPROXY_MercServ,
+    CRUFLPROXY_DA,
+    CRUFLPROXY_DC,
+    CRUFLPROXY_DF,
+    CRUFLPROXY_PrecoLiquido,
+    CRUFLPROXY_IVA,
+    CRUFLPROXY_TotalAPagar,
+    CRUFLPROXY_TotalAcertos,
+    CRUFLPROXY_TotalDA,
+    CRUFLPROXY_TotalDC,
+    CRUFLPROXY_TotalDF,
+    CRUFLPROXY_TotalDescontos,
+    CRUFLPROXY_TotalDespesasAdicionais,
+    CRUFLPROXY_TotalDiferencasCalculos,
+    CRUFLPROXY_TotalIVADespesasAdicionais,
+    CRUFLPROXY_TotalIva,
+    CRUFLPROXY_TotalIvaDiferencasCalculos,
+    CRUFLPROXY_TotalOutrosServ,
+    CRUFLPROXY_TotalPortes,
+    CRUFLPROXY_TotalMercServ,
+    CRUFLPROXY_TotalIvaPortes,
+    CRUFLPROXY_TotalIvaOutrosServ,
+    CRUFLPROXY_Taxa1,
+    CRUFLPROXY_Taxa2,
+    CRUFLPROXY_Taxa3,
+    CRUFLPROXY_Taxa4,
+    CRUFLPROXY_Incidencia1,
+    CRUFLPROXY_Incidencia2,
+    CRUFLPROXY_Incidencia3,
+    CRUFLPROXY_Incidencia4,
+    CRUFLPROXY_ValorIva1,
+    CRUFLPROXY_ValorIva2,
+    CRUFLPROXY_ValorIva3,
+    CRUFLPROXY_ValorIva4,
 };
 
 /* Handles that reach no record: 0, never issued, negative. */
@@ -76,9 +122,7 @@ TEST(TotaisStore, HandlesArePositiveDistinctAndSurviveTheEngineNumber) {
 }
 
 TEST(TotaisStore, EveryAllocationPathGivesAZeroRecordWithoutSpreadsheet) {
-    const auto por_relatorio = [] {
-        return frame::decode_integer(testengine::call(CRWAlocaTotais, {}).number);
-    };
+    const auto por_relatorio = [] { return frame::decode_integer(testengine::call(CRWAlocaTotais, {}).number); };
     for (int32_t h : {AlocaTotais(), CRUFLPROXY_AlocaTotais(), por_relatorio()}) {
         const sumlib::Totais *t = sumlib::registos::procura(h);
         ASSERT_NE(t, nullptr);
@@ -86,8 +130,8 @@ TEST(TotaisStore, EveryAllocationPathGivesAZeroRecordWithoutSpreadsheet) {
         EXPECT_EQ(std::memcmp(static_cast<const sumlib::Spread *>(t), static_cast<const sumlib::Spread *>(&zero),
                               sizeof(sumlib::Spread)),
                   0);
-        EXPECT_EQ(std::memcmp(static_cast<const sumlib::Condicoes *>(t),
-                              static_cast<const sumlib::Condicoes *>(&zero), sizeof(sumlib::Condicoes)),
+        EXPECT_EQ(std::memcmp(static_cast<const sumlib::Condicoes *>(t), static_cast<const sumlib::Condicoes *>(&zero),
+                              sizeof(sumlib::Condicoes)),
                   0);
         EXPECT_EQ(std::memcmp(static_cast<const sumlib::UltimaLinha *>(t),
                               static_cast<const sumlib::UltimaLinha *>(&zero), sizeof(sumlib::UltimaLinha)),

@@ -52,9 +52,7 @@ public:
 
     HMODULE handle() const { return handle_; }
     void *by_name(const char *name) const { return address(GetProcAddress(handle_, name)); }
-    void *by_ordinal(unsigned ordinal) const {
-        return address(GetProcAddress(handle_, MAKEINTRESOURCEA(ordinal)));
-    }
+    void *by_ordinal(unsigned ordinal) const { return address(GetProcAddress(handle_, MAKEINTRESOURCEA(ordinal))); }
     /* The listed ordinal of a name; 0 when the list lacks it. */
     static unsigned ordinal(const Library &lib, const char *name) {
         for (std::size_t i = 0; i < lib.count; ++i)
@@ -232,8 +230,8 @@ TEST(Loader, ArredondaThroughTheTable) {
    by ordinal, through a proxy and through the table. */
 TEST(Loader, MonlibConvertsAfterSetUp) {
     Module m("monlib.dll");
-    using Setup = const char *(WINAPI *)(const char *, int32_t, double, int32_t, int32_t, const char *, int32_t,
-                                         double, int32_t, int32_t);
+    using Setup = const char *(WINAPI *)(const char *, int32_t, double, int32_t, int32_t, const char *, int32_t, double,
+                                         int32_t, int32_t);
     using Convert = double(WINAPI *)(double, double, int32_t);
     using Name = char *(WINAPI *)(char *);
     const auto setup = m.function<Setup>("InicializaMoedas");
@@ -291,8 +289,10 @@ TEST(Loader, SumlibDecoratedExports) {
     struct {
         const char *code, *text;
     } const codes[] = {
-        {"590123412345", "z<*kl#$o=bcdefh<"}, {"5901234123450", "z<*kl#$o=bcdefa<"},
-        {"000000000000", "u<!!!!!!=aaaaaa<"}, {"123456789012", "v<#$o&qr=ijabci<"},
+        {"590123412345", "z<*kl#$o=bcdefh<"},
+        {"5901234123450", "z<*kl#$o=bcdefa<"},
+        {"000000000000", "u<!!!!!!=aaaaaa<"},
+        {"123456789012", "v<#$o&qr=ijabci<"},
         {"12345678901", ""},
     };
     for (const auto &c : codes) {

@@ -63,10 +63,10 @@ struct Value {
     In kind = In::I32;
     int32_t i = 0;
     double d = 0;
-    std::string text;        // Text; for OutText, what the buffer holds before the call
-    bool null = false;       // Text, OutText, OutRecord: a null pointer
-    std::size_t size = 0;    // OutText, OutRecord: bytes of the buffer
-    int handle_of = -1;      // I32: the handle that step returned, on each side
+    std::string text;      // Text; for OutText, what the buffer holds before the call
+    bool null = false;     // Text, OutText, OutRecord: a null pointer
+    std::size_t size = 0;  // OutText, OutRecord: bytes of the buffer
+    int handle_of = -1;    // I32: the handle that step returned, on each side
 };
 
 inline Value I(int32_t v) { return {In::I32, v, 0, {}, false, 0, -1}; }
@@ -90,8 +90,8 @@ struct EngineArg {
 struct Step {
     std::string name;
     bool report = false;
-    std::vector<Value> args;         // plain and proxy exports
-    std::vector<EngineArg> engine;   // report functions
+    std::vector<Value> args;        // plain and proxy exports
+    std::vector<EngineArg> engine;  // report functions
     /* The result is a totals handle: two copies agree when both give one,
        or both none, whatever its value. */
     bool handle = false;
@@ -105,10 +105,10 @@ using Script = std::vector<Step>;
    their bits, texts and records byte for byte. */
 struct Result {
     std::string what;
-    int32_t handle = 0;     // an integer result, for later steps
-    std::string fault;      // a broken rule or a crash, on that side alone
-    bool comparable = true; // false where the side cannot be trusted to
-                            // report this result (see Side::comparable)
+    int32_t handle = 0;      // an integer result, for later steps
+    std::string fault;       // a broken rule or a crash, on that side alone
+    bool comparable = true;  // false where the side cannot be trusted to
+                             // report this result (see Side::comparable)
 };
 
 /* The arguments of one call made concrete for one side: buffers of the
@@ -215,7 +215,7 @@ std::vector<FpEnv> hostile_x87();
 /* ---- running ---- */
 
 struct Difference {
-    std::string call;     // the call, with its arguments
+    std::string call;  // the call, with its arguments
     std::string left, right;
 };
 
@@ -226,7 +226,7 @@ struct Tally {
     };
     long calls = 0;
     long differences = 0;
-    std::set<std::string> called;  // every export and table row called at least once
+    std::set<std::string> called;          // every export and table row called at least once
     std::map<std::string, Count> by_name;  // calls and differences of each export and table row
 };
 

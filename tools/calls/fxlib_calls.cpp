@@ -13,18 +13,42 @@ namespace {
 /* Every conversion takes the amount, then rates, then a decimals kind or
    number of decimals. */
 constexpr const char *kConversoes[] = {
-    "TransfMOrigMBase", "TransfMOrigMBaseCmbAct", "TransfMOrigMAlt", "TransfMOrigMTrb", "TransfMOrigMTrbCmbAct",
-    "TransfMOrigMStk", "TransfMOrigMEsp", "TransfMBaseMAlt", "TransfMBaseMAltCmbAct", "TransfMBaseMEsp",
-    "TransfMBaseMTrb", "TransfMBaseMTrbCmbAct", "TransfMAltMBase", "TransfMMAltMBaseCmbAct", "TransfMAltMTrb",
-    "TransfMTrbMBase", "TransfMTrbMAlt", "TransfMStkMTrb", "TransfMStkMTrbCmbAct", "SeleccionaValorMTrb",
-    "CRUFLPROXY_TransfMOrigMTrb", "CRUFLPROXY_TransfMOrigMTrbCmbAct", "CRUFLPROXY_TransfMOrigMBase",
-    "CRUFLPROXY_TransfMOrigMAlt", "CRUFLPROXY_TransfMOrigMEsp", "CRUFLPROXY_TransfMBaseMTrb",
-    "CRUFLPROXY_TransfMBaseMTrbCmbAct", "CRUFLPROXY_TransfMBaseMEsp", "CRUFLPROXY_TransfMBaseMAlt",
-    "CRUFLPROXY_TransfMStkMTrb", "CRUFLPROXY_TransfMStkMTrbCmbAct", "CRUFLPROXY_SeleccionaValorMTrb",
+    "TransfMOrigMBase",
+    "TransfMOrigMBaseCmbAct",
+    "TransfMOrigMAlt",
+    "TransfMOrigMTrb",
+    "TransfMOrigMTrbCmbAct",
+    "TransfMOrigMStk",
+    "TransfMOrigMEsp",
+    "TransfMBaseMAlt",
+    "TransfMBaseMAltCmbAct",
+    "TransfMBaseMEsp",
+    "TransfMBaseMTrb",
+    "TransfMBaseMTrbCmbAct",
+    "TransfMAltMBase",
+    "TransfMMAltMBaseCmbAct",
+    "TransfMAltMTrb",
+    "TransfMTrbMBase",
+    "TransfMTrbMAlt",
+    "TransfMStkMTrb",
+    "TransfMStkMTrbCmbAct",
+    "SeleccionaValorMTrb",
+    "CRUFLPROXY_TransfMOrigMTrb",
+    "CRUFLPROXY_TransfMOrigMTrbCmbAct",
+    "CRUFLPROXY_TransfMOrigMBase",
+    "CRUFLPROXY_TransfMOrigMAlt",
+    "CRUFLPROXY_TransfMOrigMEsp",
+    "CRUFLPROXY_TransfMBaseMTrb",
+    "CRUFLPROXY_TransfMBaseMTrbCmbAct",
+    "CRUFLPROXY_TransfMBaseMEsp",
+    "CRUFLPROXY_TransfMBaseMAlt",
+    "CRUFLPROXY_TransfMStkMTrb",
+    "CRUFLPROXY_TransfMStkMTrbCmbAct",
+    "CRUFLPROXY_SeleccionaValorMTrb",
 };
-constexpr const char *kDecimais[] = {"CasasDecimaisPrecUnitMBase", "CasasDecimaisPrecUnitMAlt",
-                                     "CasasDecimaisPrecUnitMTrab", "CRUFLPROXY_CasasDecimaisMBase",
-                                     "CRUFLPROXY_CasasDecimaisMTrab", "CRUFLPROXY_CasasDecimaisMAlt",
+constexpr const char *kDecimais[] = {"CasasDecimaisPrecUnitMBase",           "CasasDecimaisPrecUnitMAlt",
+                                     "CasasDecimaisPrecUnitMTrab",           "CRUFLPROXY_CasasDecimaisMBase",
+                                     "CRUFLPROXY_CasasDecimaisMTrab",        "CRUFLPROXY_CasasDecimaisMAlt",
                                      "CRUFLPROXY_CasasDecimaisPrecUnitMBase"};
 constexpr const char *kNomes[] = {"CRUFLPROXY_NomeDivisaTrb", "CRUFLPROXY_NomeDivisaTrbSimples",
                                   "CRUFLPROXY_NomeDivisaBase", "CRUFLPROXY_NomeDivisaAlt"};
@@ -37,9 +61,9 @@ const std::vector<ufengine::Row> &linhas() {
 }
 
 void inicializa(Draw &d, Script &s) {
-    s.push_back(plain("InicializaDivisas", {T(d.name(31)), D(d.rate()), I(d.decimals()), I(d.decimals()),
-                                            T(d.name(31)), D(d.rate()), I(d.decimals()), I(d.decimals()),
-                                            I(d.decimals()), I(d.decimals()), T(d.name(31)), I(d.flag())}));
+    s.push_back(plain("InicializaDivisas", {T(d.name(31)), D(d.rate()), I(d.decimals()), I(d.decimals()), T(d.name(31)),
+                                            D(d.rate()), I(d.decimals()), I(d.decimals()), I(d.decimals()),
+                                            I(d.decimals()), T(d.name(31)), I(d.flag())}));
 }
 
 void uma_chamada(Draw &d, Script &s, const Catalogue &c) {
@@ -49,7 +73,8 @@ void uma_chamada(Draw &d, Script &s, const Catalogue &c) {
     case 2: {
         const std::string n = d.pick(kConversoes);
         std::vector<Value> a;
-        for (In k : c.find(n)->signature.args) a.push_back(k == In::I32 ? I(d.decimals()) : D(a.empty() ? d.amount() : d.rate()));
+        for (In k : c.find(n)->signature.args)
+            a.push_back(k == In::I32 ? I(d.decimals()) : D(a.empty() ? d.amount() : d.rate()));
         s.push_back(plain(n, a));
         break;
     }
@@ -61,12 +86,11 @@ void uma_chamada(Draw &d, Script &s, const Catalogue &c) {
             s.push_back(plain("NumCasasDecimais", {I(d.flag()), I(d.decimals())}));
         }
         break;
-    case 5:
-        s.push_back(plain(d.pick(kNomes), {d.name_buffer(80, 31)}));
-        break;
+    case 5: s.push_back(plain(d.pick(kNomes), {d.name_buffer(80, 31)})); break;
     case 6: s.push_back(plain("SetCambioHistorico", {I(d.flag())})); break;
     case 7:
-        s.push_back(d.chance(50) ? plain("SetDivisaVisualizacao", {I(d.flag())}) : plain("TrocaDivisaVisualizacao", {}));
+        s.push_back(d.chance(50) ? plain("SetDivisaVisualizacao", {I(d.flag())})
+                                 : plain("TrocaDivisaVisualizacao", {}));
         break;
     default: s.push_back(plain("InicializaDivisasStk", {I(d.flag()), I(d.decimals())})); break;
     }

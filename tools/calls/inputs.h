@@ -47,11 +47,36 @@ public:
     }
     double edge() {
         static constexpr double kEdges[] = {
-            0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 0.005, 0.995, 2.5, 1.005, 0.285, 19.9949, 2.4995, 1.49999, 99.5,
-            1e-300, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-            std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
-            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 2147483647.0,
-            -2147483648.0, 4294967296.0, 999999999999.99, 1e12, 1e15, 9007199254740993.0, 454454454454.54,
+            0.0,
+            -0.0,
+            1.0,
+            -1.0,
+            0.5,
+            -0.5,
+            0.005,
+            0.995,
+            2.5,
+            1.005,
+            0.285,
+            19.9949,
+            2.4995,
+            1.49999,
+            99.5,
+            1e-300,
+            std::numeric_limits<double>::denorm_min(),
+            std::numeric_limits<double>::min(),
+            std::numeric_limits<double>::max(),
+            std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(),
+            std::numeric_limits<double>::quiet_NaN(),
+            2147483647.0,
+            -2147483648.0,
+            4294967296.0,
+            999999999999.99,
+            1e12,
+            1e15,
+            9007199254740993.0,
+            454454454454.54,
         };
         return pick(kEdges);
     }
@@ -102,8 +127,8 @@ public:
        appends to it, which no library could keep inside the buffer. */
     std::string short_name(std::size_t max) {
         static constexpr const char *kNames[] = {
-            "EUR", "USD", "euros", "d\xF3lares", "escudos", "c\xEAntimos", "centavos", "Valores em", "",
-            "libras esterlinas", "Total, em moeda",
+            "EUR",      "USD",        "euros", "d\xF3lares",        "escudos",         "c\xEAntimos",
+            "centavos", "Valores em", "",      "libras esterlinas", "Total, em moeda",
         };
         std::string n = pick(kNames);
         if (n.size() > max) n.resize(max);
@@ -150,7 +175,9 @@ inline EngineArg Sn(std::string text) { return {ufengine::S(std::move(text)), -1
 inline EngineArg Hn(int step) { return {ufengine::N(0), step}; }
 
 inline Step plain(std::string name, std::vector<Value> args) { return {std::move(name), false, std::move(args), {}}; }
-inline Step report(std::string name, std::vector<EngineArg> args) { return {std::move(name), true, {}, std::move(args)}; }
+inline Step report(std::string name, std::vector<EngineArg> args) {
+    return {std::move(name), true, {}, std::move(args)};
+}
 
 /* The nine entry points, alike in every library. */
 inline void entry_point_calls(Draw &d, Script &s) {

@@ -12,16 +12,38 @@ namespace {
 
 /* Conversions by their arguments after Valor. */
 constexpr const char *kDeValor[] = {
-    "ConverteMBaseMAlt", "ConverteMBaseMTrb", "ConverteMBaseMTrbPrecUnit", "ConverteMAltMBase", "ConverteMAltMTrb",
-    "ConverteMTrbMBase", "ConverteMTrbMAlt", "ConverteIvaMBaseMAlt", "ConverteIvaMBaseMTrb", "ConverteIvaMAltMBase",
-    "ConverteIvaMAltMTrb", "ConverteIvaMTrbMBase", "ConverteIvaMTrbMAlt", "CRUFLPROXY_ConverteIvaMBaseMAlt",
-    "CRUFLPROXY_ConverteIvaMBaseMTrb", "CRUFLPROXY_ConverteMAltMBase", "CRUFLPROXY_ConverteMBaseMAlt",
-    "CRUFLPROXY_ConverteMBaseMTrb", "CRUFLPROXY_ConverteMBaseMTrbPrecUnit",
+    "ConverteMBaseMAlt",
+    "ConverteMBaseMTrb",
+    "ConverteMBaseMTrbPrecUnit",
+    "ConverteMAltMBase",
+    "ConverteMAltMTrb",
+    "ConverteMTrbMBase",
+    "ConverteMTrbMAlt",
+    "ConverteIvaMBaseMAlt",
+    "ConverteIvaMBaseMTrb",
+    "ConverteIvaMAltMBase",
+    "ConverteIvaMAltMTrb",
+    "ConverteIvaMTrbMBase",
+    "ConverteIvaMTrbMAlt",
+    "CRUFLPROXY_ConverteIvaMBaseMAlt",
+    "CRUFLPROXY_ConverteIvaMBaseMTrb",
+    "CRUFLPROXY_ConverteMAltMBase",
+    "CRUFLPROXY_ConverteMBaseMAlt",
+    "CRUFLPROXY_ConverteMBaseMTrb",
+    "CRUFLPROXY_ConverteMBaseMTrbPrecUnit",
 };
 constexpr const char *kDeOrigem[] = {
-    "ConverteMOrigMBase", "ConverteMOrigMBasePrecUnit", "ConverteMOrigMAlt", "ConverteMOrigMTrb",
-    "ConverteMOrigMTrbPrecUnit", "ConverteIvaMOrigMBase", "ConverteIvaMOrigMAlt", "ConverteIvaMOrigMTrb",
-    "CRUFLPROXY_ConverteIvaMOrigMTrb", "CRUFLPROXY_ConverteMOrigMAlt", "CRUFLPROXY_ConverteMOrigMBase",
+    "ConverteMOrigMBase",
+    "ConverteMOrigMBasePrecUnit",
+    "ConverteMOrigMAlt",
+    "ConverteMOrigMTrb",
+    "ConverteMOrigMTrbPrecUnit",
+    "ConverteIvaMOrigMBase",
+    "ConverteIvaMOrigMAlt",
+    "ConverteIvaMOrigMTrb",
+    "CRUFLPROXY_ConverteIvaMOrigMTrb",
+    "CRUFLPROXY_ConverteMOrigMAlt",
+    "CRUFLPROXY_ConverteMOrigMBase",
     "CRUFLPROXY_ConverteMOrigMTrb",
 };
 constexpr const char *kParaEspecifica[] = {"ConverteMBaseMEsp", "ConverteIvaMBaseMEsp", "CRUFLPROXY_ConverteMBaseMEsp"};
@@ -40,8 +62,8 @@ const std::vector<ufengine::Row> &linhas() {
 }
 
 void inicializa(Draw &d, Script &s) {
-    std::vector<Value> a = {T(d.name(19)), I(d.flag()),     D(d.rate()),     I(d.decimals()), I(d.decimals()),
-                            T(d.name(19)), I(d.flag()),     D(d.rate()),     I(d.decimals()), I(d.decimals())};
+    std::vector<Value> a = {T(d.name(19)), I(d.flag()), D(d.rate()), I(d.decimals()), I(d.decimals()),
+                            T(d.name(19)), I(d.flag()), D(d.rate()), I(d.decimals()), I(d.decimals())};
     switch (d.below(3)) {
     case 0: s.push_back(plain("InicializaMoedas", a)); break;
     case 1:

@@ -23,20 +23,66 @@ constexpr std::size_t kCodigosIva = 12;
 
 /* Readers of a record by handle, plain and proxy. */
 constexpr const char *kLeituras[] = {
-    "TotalAPagar", "TotalAcertos", "TotalAdiantamentos", "TotalDA", "TotalDC", "TotalDF", "TotalDescontos",
-    "TotalDespesasAdicionais", "TotalDiferencasCalculos", "TotalIVAAdiantamentos", "TotalIVADespesasAdicionais",
-    "TotalIva", "TotalIvaDiferencasCalculos", "TotalIvaOutrosServ", "TotalIvaPortes", "TotalOutrosServ",
-    "TotalPortes", "TotalMercServ", "TotalIvaTodosArtigos", "DescontoArtigo", "DescontoCliente",
-    "DescontoFinanceiro", "IncidenciaVendas", "IncidenciaServicos", "CRUFLPROXY_MercServ", "CRUFLPROXY_DA",
-    "CRUFLPROXY_DC", "CRUFLPROXY_DF", "CRUFLPROXY_PrecoLiquido", "CRUFLPROXY_IVA", "CRUFLPROXY_TotalAPagar",
-    "CRUFLPROXY_TotalAcertos", "CRUFLPROXY_TotalDA", "CRUFLPROXY_TotalDC", "CRUFLPROXY_TotalDF",
-    "CRUFLPROXY_TotalDescontos", "CRUFLPROXY_TotalDespesasAdicionais", "CRUFLPROXY_TotalDiferencasCalculos",
-    "CRUFLPROXY_TotalIVADespesasAdicionais", "CRUFLPROXY_TotalIva", "CRUFLPROXY_TotalIvaDiferencasCalculos",
-    "CRUFLPROXY_TotalOutrosServ", "CRUFLPROXY_TotalPortes", "CRUFLPROXY_TotalMercServ", "CRUFLPROXY_TotalIvaPortes",
-    "CRUFLPROXY_TotalIvaOutrosServ", "CRUFLPROXY_TotalIvaMerc", "CRUFLPROXY_TotalIvaServ", "CRUFLPROXY_Taxa1",
-    "CRUFLPROXY_Taxa2", "CRUFLPROXY_Taxa3", "CRUFLPROXY_Taxa4", "CRUFLPROXY_Incidencia1", "CRUFLPROXY_Incidencia2",
-    "CRUFLPROXY_Incidencia3", "CRUFLPROXY_Incidencia4", "CRUFLPROXY_ValorIva1", "CRUFLPROXY_ValorIva2",
-    "CRUFLPROXY_ValorIva3", "CRUFLPROXY_ValorIva4",
+    "TotalAPagar",
+    "TotalAcertos",
+    "TotalAdiantamentos",
+    "TotalDA",
+    "TotalDC",
+    "TotalDF",
+    "TotalDescontos",
+    "TotalDespesasAdicionais",
+    "TotalDiferencasCalculos",
+    "TotalIVAAdiantamentos",
+    "TotalIVADespesasAdicionais",
+    "TotalIva",
+    "TotalIvaDiferencasCalculos",
+    "TotalIvaOutrosServ",
+    "TotalIvaPortes",
+    "TotalOutrosServ",
+    "TotalPortes",
+    "TotalMercServ",
+    "TotalIvaTodosArtigos",
+    "DescontoArtigo",
+    "DescontoCliente",
+    "DescontoFinanceiro",
+    "IncidenciaVendas",
+    "IncidenciaServicos",
+    "CRUFLPROXY_MercServ",
+    "CRUFLPROXY_DA",
+    "CRUFLPROXY_DC",
+    "CRUFLPROXY_DF",
+    "CRUFLPROXY_PrecoLiquido",
+    "CRUFLPROXY_IVA",
+    "CRUFLPROXY_TotalAPagar",
+    "CRUFLPROXY_TotalAcertos",
+    "CRUFLPROXY_TotalDA",
+    "CRUFLPROXY_TotalDC",
+    "CRUFLPROXY_TotalDF",
+    "CRUFLPROXY_TotalDescontos",
+    "CRUFLPROXY_TotalDespesasAdicionais",
+    "CRUFLPROXY_TotalDiferencasCalculos",
+    "CRUFLPROXY_TotalIVADespesasAdicionais",
+    "CRUFLPROXY_TotalIva",
+    "CRUFLPROXY_TotalIvaDiferencasCalculos",
+    "CRUFLPROXY_TotalOutrosServ",
+    "CRUFLPROXY_TotalPortes",
+    "CRUFLPROXY_TotalMercServ",
+    "CRUFLPROXY_TotalIvaPortes",
+    "CRUFLPROXY_TotalIvaOutrosServ",
+    "CRUFLPROXY_TotalIvaMerc",
+    "CRUFLPROXY_TotalIvaServ",
+    "CRUFLPROXY_Taxa1",
+    "CRUFLPROXY_Taxa2",
+    "CRUFLPROXY_Taxa3",
+    "CRUFLPROXY_Taxa4",
+    "CRUFLPROXY_Incidencia1",
+    "CRUFLPROXY_Incidencia2",
+    "CRUFLPROXY_Incidencia3",
+    "CRUFLPROXY_Incidencia4",
+    "CRUFLPROXY_ValorIva1",
+    "CRUFLPROXY_ValorIva2",
+    "CRUFLPROXY_ValorIva3",
+    "CRUFLPROXY_ValorIva4",
 };
 
 constexpr const char *kDefinicoes[] = {
@@ -46,9 +92,9 @@ constexpr const char *kDefinicoes[] = {
 /* The rows the scripts call with steps of their own; every other row is
    called from its definition, a live handle first. */
 constexpr std::string_view kComPassos[] = {
-    "CRWAlocaTotais",  "CRWInicializaTotais", "CRWLibertaTotais", "CRWInsereLinha",    "CRWInsereLinhaDoc",
-    "CRWCalculaTotais", "CRWMovimentoTipoArtigo1", "CRWArredonda", "CRWParaTexto", "CRWParaExtenso",
-    "CRWCodBarrasEAN13",
+    "CRWAlocaTotais",    "CRWInicializaTotais", "CRWLibertaTotais",        "CRWInsereLinha",
+    "CRWInsereLinhaDoc", "CRWCalculaTotais",    "CRWMovimentoTipoArtigo1", "CRWArredonda",
+    "CRWParaTexto",      "CRWParaExtenso",      "CRWCodBarrasEAN13",
 };
 
 const std::vector<ufengine::Row> &linhas() {
@@ -88,7 +134,8 @@ const std::vector<const ufengine::Row *> &outras_linhas() {
 }
 
 int32_t tipo_linha(Draw &d) {
-    static constexpr int32_t kTipos[] = {10, 11, 12, 15, 19, 20, 21, 29, 30, 35, 39, 40, 41, 50, 51, 55, 59, 70, 80, 90};
+    static constexpr int32_t kTipos[] = {10, 11, 12, 15, 19, 20, 21, 29, 30, 35,
+                                         39, 40, 41, 50, 51, 55, 59, 70, 80, 90};
     static constexpr int32_t kOutros[] = {45, 60, 9, 100, 0, -1, 65546};
     return d.chance(95) ? d.pick(kTipos) : d.pick(kOutros);
 }
@@ -144,8 +191,8 @@ void linha(Draw &d, Script &s, int h, int &numero, const double (&taxas)[4]) {
     default:
         // Now and then the same number again, as a formula evaluated twice.
         numero += d.chance(85) ? 1 : 0;
-        s.push_back(report("CRWInsereLinhaDoc", {Hn(h), Vn(tipo), Vn(iva), Vn(preco), Vn(d1), Vn(d2), Vn(d3),
-                                                 Vn(qnt), Vn(despesas), Vn(numero)}));
+        s.push_back(report("CRWInsereLinhaDoc", {Hn(h), Vn(tipo), Vn(iva), Vn(preco), Vn(d1), Vn(d2), Vn(d3), Vn(qnt),
+                                                 Vn(despesas), Vn(numero)}));
         break;
     }
 }
@@ -177,7 +224,8 @@ void desconhecido(Draw &d, Script &s) {
     le_tudo(d, s, I(h), Vn(h));
     s.push_back(plain("InicializaTotais", {I(h), D(10), D(2), I(0), I(0), I(2), I(2)}));
     s.push_back(plain("InsereLinha", {I(h), I(10), D(23), D(100), D(0), D(1), T("NOR"), D(0)}));
-    s.push_back(report("CRWInsereLinhaDoc", {Vn(h), Vn(10), Vn(23), Vn(100), Vn(0), Vn(0), Vn(0), Vn(1), Vn(0), Vn(1)}));
+    s.push_back(
+        report("CRWInsereLinhaDoc", {Vn(h), Vn(10), Vn(23), Vn(100), Vn(0), Vn(0), Vn(0), Vn(1), Vn(0), Vn(1)}));
     s.push_back(plain("CRUFLPROXY_CalculaTotais", {I(h)}));
     s.push_back(report("CRWLibertaTotais", {Vn(h)}));
 }
@@ -221,9 +269,9 @@ void documento(Draw &d, Script &s) {
 /* Whole numbers for the number text: document numbers and the edges of
    16- and 32-bit integers. */
 double inteiro(Draw &d) {
-    static constexpr double kInteiros[] = {0,     1,     7,          10,         99,         100,       999,
-                                           1000,  6666,  9999,       10000,      65535,      65536,     1000000,
-                                           2147483647.0, 2147483648.0, 4294967295.0};
+    static constexpr double kInteiros[] = {0,           1,    7,     10,    99,    100,     999,          1000,
+                                           6666,        9999, 10000, 65535, 65536, 1000000, 2147483647.0, 2147483648.0,
+                                           4294967295.0};
     if (d.chance(30)) return d.pick(kInteiros);
     // Beyond the 32-bit range, or not whole, the old libraries' number text
     // differs.
@@ -237,7 +285,8 @@ void textos(Draw &d, Script &s) {
         const std::string inteira = d.name(d.cautious() ? 30 : 200), decimal = d.name(d.cautious() ? 30 : 200);
         switch (d.below(5)) {
         case 0:
-            s.push_back(plain("extenso", {D(valor), d.text_or_null(inteira), d.text_or_null(decimal), d.buffer_or_null(256)}));
+            s.push_back(
+                plain("extenso", {D(valor), d.text_or_null(inteira), d.text_or_null(decimal), d.buffer_or_null(256)}));
             break;
         case 1:
             s.push_back(plain("_extenso@20",

@@ -1,9 +1,9 @@
 #include "tools/engine/engine.h"
 
 #if defined(_WIN32)
-#  include <windows.h>
+#include <windows.h>
 #else
-#  include <dlfcn.h>
+#include <dlfcn.h>
 #endif
 
 #include <algorithm>
@@ -72,9 +72,8 @@ F entry(void *handle, const char *name) {
 }
 
 constexpr const char *kEntryPoints[] = {
-    "UFInitialize",          "UFTerminate",           "UFGetVersion", "UFGetFunctionDefStrings",
-    "UFGetFunctionTemplates", "UFGetFunctionExamples", "UFStartJob",   "UFEndJob",
-    "UFErrorRecovery",
+    "UFInitialize",          "UFTerminate", "UFGetVersion", "UFGetFunctionDefStrings", "UFGetFunctionTemplates",
+    "UFGetFunctionExamples", "UFStartJob",  "UFEndJob",     "UFErrorRecovery",
 };
 
 std::string trim(const std::string &s) {
@@ -83,10 +82,14 @@ std::string trim(const std::string &s) {
 }
 
 bool parse_type(const std::string &word, Type &t) {
-    if (word == "Number") t = Type::Number;
-    else if (word == "String") t = Type::String;
-    else if (word == "Boolean") t = Type::Boolean;
-    else return false;
+    if (word == "Number")
+        t = Type::Number;
+    else if (word == "String")
+        t = Type::String;
+    else if (word == "Boolean")
+        t = Type::Boolean;
+    else
+        return false;
     return true;
 }
 
@@ -144,8 +147,7 @@ std::unique_ptr<Library> Library::open(const std::string &path, std::string &err
     }
     const int32_t version = entry<UFGetVersionProc>(lib->handle_, "UFGetVersion")();
     if (version != UF_VERSION) {
-        error = cat("not a report-function library of this kind: UFGetVersion answers ", version, ", not ",
-                    UF_VERSION);
+        error = cat("not a report-function library of this kind: UFGetVersion answers ", version, ", not ", UF_VERSION);
         return nullptr;
     }
     if (!read_rows(entry<UFGetFunctionDefStringsProc>(lib->handle_, "UFGetFunctionDefStrings")(),
@@ -206,7 +208,6 @@ void *Library::symbol(const char *name) const { return find(handle_, name); }
 
 void Library::start_job(uint32_t job) const { entry<UFStartJobProc>(handle_, "UFStartJob")(job); }
 void Library::end_job(uint32_t job) const { entry<UFEndJobProc>(handle_, "UFEndJob")(job); }
-
 
 /* ---- calls ---- */
 

@@ -22,12 +22,15 @@ namespace frame {
 
 constexpr int kPow10Span = %d;
 
+// One entry a line, its power beside it: kept out of the formatter.
+// clang-format off
 constexpr double kPow10Table[2 * kPow10Span + 1] = {""" % (span, span, span))
 for d in range(-span, span + 1):
     v = float("1e%d" % d)
     text = "std::numeric_limits<double>::infinity()" if v == float("inf") else ("0x0p+0" if v == 0 else v.hex())
     print("    %s,  // 1e%d" % (text, d))
 print("""};
+// clang-format on
 
 }  // namespace frame
 

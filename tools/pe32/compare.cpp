@@ -55,7 +55,8 @@ public:
                 h[i] = reinterpret_cast<const UFTableHeader *>(static_cast<uintptr_t>(r.eax));
             }
             std::string error;
-            if (!ufengine::read_rows(h[0], h[1], h[2], rows_, error)) std::fprintf(stderr, "pe32run: %s\n", error.c_str());
+            if (!ufengine::read_rows(h[0], h[1], h[2], rows_, error))
+                std::fprintf(stderr, "pe32run: %s\n", error.c_str());
         }
         return rows_;
     }
@@ -72,7 +73,8 @@ public:
         Result32 r;
         const bool st0 = e.signature.result == calls::Out::F64;
         calls::Result out;
-        if (!call32(fn, pack.data(), pack.size(), env32_, next_misalign(), r)) return {"not called: " + r.error, 0, {}, true};
+        if (!call32(fn, pack.data(), pack.size(), env32_, next_misalign(), r))
+            return {"not called: " + r.error, 0, {}, true};
         switch (e.signature.result) {
         case calls::Out::Void: out = calls::render_void(); break;
         case calls::Out::I16: out = calls::render_i16(static_cast<int16_t>(r.eax)); break;

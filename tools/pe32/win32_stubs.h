@@ -16,10 +16,10 @@
 namespace pe32 {
 
 struct StubInfo {
-  const char *dll;   // lower case: "kernel32.dll", "msvcrt.dll"
-  const char *name;
-  void *address;     // the function, or the object of a data import
-  bool data;         // a variable (msvcrt's _iob, __mb_cur_max), not a function
+    const char *dll;  // lower case: "kernel32.dll", "msvcrt.dll"
+    const char *name;
+    void *address;  // the function, or the object of a data import
+    bool data;      // a variable (msvcrt's _iob, __mb_cur_max), not a function
 };
 
 // Every implemented import.
@@ -37,8 +37,8 @@ void *abort_stub(std::string_view dll, std::string_view what);
 // import_call_counts().
 void *counting_thunk(std::string_view label, void *target);
 struct ImportCount {
-  std::string label;
-  uint32_t calls;
+    std::string label;
+    uint32_t calls;
 };
 std::vector<ImportCount> import_call_counts();
 

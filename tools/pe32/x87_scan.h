@@ -17,20 +17,20 @@
 namespace pe32 {
 
 struct Symbol {
-  uint32_t address = 0;  // as nm prints it: relative to the link-time base
-  std::string name;
-  bool global = false;
-  bool from_section = false;  // taken from a ".text$NAME" section symbol
+    uint32_t address = 0;  // as nm prints it: relative to the link-time base
+    std::string name;
+    bool global = false;
+    bool from_section = false;  // taken from a ".text$NAME" section symbol
 };
 
 // One DLL of the traced run.
 struct ScanImage {
-  std::string name;
-  uint32_t base = 0;       // where it was mapped
-  uint32_t size = 0;
-  uint32_t link_base = 0;  // ImageBase that nm's addresses assume
-  std::string path;        // the DLL file, when known
-  std::vector<Symbol> symbols;  // code symbols, sorted by address
+    std::string name;
+    uint32_t base = 0;  // where it was mapped
+    uint32_t size = 0;
+    uint32_t link_base = 0;       // ImageBase that nm's addresses assume
+    std::string path;             // the DLL file, when known
+    std::vector<Symbol> symbols;  // code symbols, sorted by address
 };
 
 // Parses nm output ("ADDRESS TYPE NAME" lines).  Keeps code symbols; sets
@@ -48,11 +48,11 @@ bool read_maps_file(const std::string &path, std::vector<ScanImage> &images, std
 bool is_rounding_sensitive_x87(std::string_view mnemonic);
 
 struct X87Hit {
-  uint32_t address = 0;
-  std::string image;
-  std::string symbol;  // empty when no symbol precedes the address
-  uint32_t offset = 0; // from the symbol, or from the image base without one
-  std::string instruction;  // "fmull 0xc(%esp)"
+    uint32_t address = 0;
+    std::string image;
+    std::string symbol;       // empty when no symbol precedes the address
+    uint32_t offset = 0;      // from the symbol, or from the image base without one
+    std::string instruction;  // "fmull 0xc(%esp)"
 };
 
 // Each distinct sensitive instruction inside one of images, once, by address.

@@ -112,9 +112,11 @@ public:
     /* Starts the side at script `from`; on Failed, why the library cannot
        be loaded; on Crashed, how the side ended while loading it. */
     Started start(long from, std::string &message) {
-        std::vector<std::string> args = {"--compare-side", file_,  "--library",           options_.library,
-                                         "--seed",         std::to_string(options_.seed), "--from",
-                                         std::to_string(from), "--cases",            std::to_string(options_.cases)};
+        std::vector<std::string> args = {"--compare-side", file_,
+                                         "--library",      options_.library,
+                                         "--seed",         std::to_string(options_.seed),
+                                         "--from",         std::to_string(from),
+                                         "--cases",        std::to_string(options_.cases)};
         if (options_.all) args.push_back("--all");
         child_ = Child::start(args, message);
         if (child_ == nullptr) return Started::Failed;
@@ -156,8 +158,8 @@ public:
     std::optional<calls::Result> step() {
         uint8_t kind = 0, comparable = 0;
         calls::Result r;
-        if (!reader_->byte(kind) || kind != records::kResult || !reader_->i32(r.handle) ||
-            !reader_->byte(comparable) || !reader_->text(r.what) || !reader_->text(r.fault))
+        if (!reader_->byte(kind) || kind != records::kResult || !reader_->i32(r.handle) || !reader_->byte(comparable) ||
+            !reader_->text(r.what) || !reader_->text(r.fault))
             return std::nullopt;
         r.comparable = comparable != 0;
         ++read_;
@@ -261,8 +263,7 @@ public:
 
     void summary(const calls::Tally &tally, const std::vector<std::string> &never, long crashes,
                  const long (&crashed)[2], long not_compared, double seconds) {
-        if (entries_ > o_.show)
-            out_ << "... and " << entries_ - o_.show << " more not shown (--show N shows more)\n\n";
+        if (entries_ > o_.show) out_ << "... and " << entries_ - o_.show << " more not shown (--show N shows more)\n\n";
         std::size_t width = 20;
         for (const auto &[name, count] : tally.by_name) width = std::max(width, name.size());
         out_ << "Summary\n  " << pad("export or table row", width) << "     calls  differences\n";
@@ -271,7 +272,8 @@ public:
                  << (count.differences != 0 ? "  <--" : "") << "\n";
         out_ << "\n  " << tally.calls << " calls made, " << tally.differences
              << (tally.differences == 1 ? " difference" : " differences");
-        if (crashed[0] + crashed[1] != 0) out_ << " (OLD crashed " << times(crashed[0]) << ", NEW " << times(crashed[1]) << ")";
+        if (crashed[0] + crashed[1] != 0)
+            out_ << " (OLD crashed " << times(crashed[0]) << ", NEW " << times(crashed[1]) << ")";
         if (not_compared != 0) out_ << ", " << not_compared << " calls of scripts with a crash not compared";
         out_ << "\n";
         if (never.empty()) {
@@ -348,7 +350,11 @@ private:
 class Comparison {
 public:
     Comparison(const calls::Catalogue &c, const CompareOptions &o, std::ostream &out, std::ostream &err)
-        : c_(c), o_(o), err_(err), report_(out, o), watchdog_(o.timeout),
+        : c_(c),
+          o_(o),
+          err_(err),
+          report_(out, o),
+          watchdog_(o.timeout),
           sides_{SideProcess("OLD", o.old_file, o, watchdog_), SideProcess("NEW", o.new_file, o, watchdog_)} {}
 
     int run() {
@@ -449,8 +455,8 @@ private:
                           calls::describe(script_[*first]), text[0], text[1], restart_text(k + 1));
         } else {
             ++tally_.differences;
-            report_.crash(cat("script ", k, ", between calls: ", who, " crashed"), "(none)",
-                          fine[0] ? "-" : text[0], fine[1] ? "-" : text[1], restart_text(k + 1));
+            report_.crash(cat("script ", k, ", between calls: ", who, " crashed"), "(none)", fine[0] ? "-" : text[0],
+                          fine[1] ? "-" : text[1], restart_text(k + 1));
         }
         // The crashed side's results of this script never came.
         not_compared_ += static_cast<long>(script_.size()) - (first ? 1 : 0);
@@ -506,7 +512,8 @@ private:
             r.name = name;
             rows.push_back(r);
         }
-        const std::vector<std::string> never = status == 0 ? calls::not_called(c_, rows, tally_) : std::vector<std::string>{};
+        const std::vector<std::string> never =
+            status == 0 ? calls::not_called(c_, rows, tally_) : std::vector<std::string>{};
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         report_.summary(tally_, never, crashes_, crashed_, not_compared_, seconds);
         return status != 0 || tally_.differences != 0 || crashes_ != 0 ? 1 : 0;
@@ -556,10 +563,14 @@ bool parse_compare_options(const std::vector<std::string> &args, CompareOptions 
                 error = cat(a, " needs a number");
                 return false;
             }
-            if (a == "--seed") o.seed = n;
-            else if (n > 1000000000) error = cat(a, " ", args[i], " is too large");
-            else if (a == "--cases" && n == 0) error = "--cases needs at least 1";
-            else (a == "--cases" ? o.cases : a == "--show" ? o.show : o.timeout) = static_cast<long>(n);
+            if (a == "--seed")
+                o.seed = n;
+            else if (n > 1000000000)
+                error = cat(a, " ", args[i], " is too large");
+            else if (a == "--cases" && n == 0)
+                error = "--cases needs at least 1";
+            else
+                (a == "--cases" ? o.cases : a == "--show" ? o.show : o.timeout) = static_cast<long>(n);
             if (!error.empty()) return false;
         } else if (a == "--library") {
             if (!has_value) {
@@ -581,7 +592,8 @@ bool parse_compare_options(const std::vector<std::string> &args, CompareOptions 
     o.old_file = files[0];
     o.new_file = files[1];
     if (!o.library.empty()) {
-        if (calls::catalogue_for(o.library) == nullptr) error = cat("no library named ", o.library, " (sumlib, monlib or fxlib)");
+        if (calls::catalogue_for(o.library) == nullptr)
+            error = cat("no library named ", o.library, " (sumlib, monlib or fxlib)");
         return error.empty();
     }
     const calls::Catalogue *a = calls::catalogue_for(o.old_file), *b = calls::catalogue_for(o.new_file);
@@ -629,14 +641,22 @@ bool parse_side(const std::vector<std::string> &args, SideArgs &s) {
         if (i + 1 == args.size()) return false;
         const std::string &v = args[++i];
         bool ok = true;
-        if (a == "--compare-side") s.file = v;
-        else if (a == "--library") s.library = v;
-        else if (a == "--pipe") s.pipe = v;
-        else if (a == "--board") s.board = v;
-        else if (a == "--seed") ok = parse_number(v, s.seed);
-        else if (a == "--from") ok = parse_number(v, s.from);
-        else if (a == "--cases") ok = parse_number(v, s.cases);
-        else ok = false;
+        if (a == "--compare-side")
+            s.file = v;
+        else if (a == "--library")
+            s.library = v;
+        else if (a == "--pipe")
+            s.pipe = v;
+        else if (a == "--board")
+            s.board = v;
+        else if (a == "--seed")
+            ok = parse_number(v, s.seed);
+        else if (a == "--from")
+            ok = parse_number(v, s.from);
+        else if (a == "--cases")
+            ok = parse_number(v, s.cases);
+        else
+            ok = false;
         if (!ok) return false;
     }
     return !s.file.empty() && !s.pipe.empty() && !s.board.empty();

@@ -24,13 +24,13 @@ namespace ufhost {
 
 struct CompareOptions {
     std::string old_file, new_file;
-    std::string library;     // the catalogue's library; from the file names when empty
-    long cases = 1000;       // scripts
+    std::string library;  // the catalogue's library; from the file names when empty
+    long cases = 1000;    // scripts
     uint64_t seed = 1;
-    bool all = false;        // also the inputs the old libraries are known to misbehave on
-    long show = 50;          // differences shown in full; the rest are counted
-    long timeout = 60;       // seconds one script may take before its side is stopped; 0: no limit
-    bool progress = false;   // a progress line on standard error
+    bool all = false;       // also the inputs the old libraries are known to misbehave on
+    long show = 50;         // differences shown in full; the rest are counted
+    long timeout = 60;      // seconds one script may take before its side is stopped; 0: no limit
+    bool progress = false;  // a progress line on standard error
 };
 
 /* The options after "--compare"; false and a message for bad usage. */

@@ -15,10 +15,10 @@
 namespace ufhost {
 
 struct Cp1252Result {
-    std::string text;        // the Windows-1252 bytes, when ok
+    std::string text;  // the Windows-1252 bytes, when ok
     bool ok = true;
-    std::size_t offset = 0;  // byte offset of the offending character in the input
-    char32_t code_point = 0; // the character that has no Windows-1252 form
+    std::size_t offset = 0;   // byte offset of the offending character in the input
+    char32_t code_point = 0;  // the character that has no Windows-1252 form
     bool invalid_utf8 = false;
 };
 

@@ -40,9 +40,7 @@ std::string parameters_text(const Row &row) {
     return s;
 }
 
-std::string count(std::size_t n, const char *what) {
-    return cat(n, ' ', what, n == 1 ? "" : "s");
-}
+std::string count(std::size_t n, const char *what) { return cat(n, ' ', what, n == 1 ? "" : "s"); }
 
 }  // namespace
 
@@ -73,8 +71,7 @@ void Host::start_job() {
 
 void Host::list(std::ostream &out) const {
     for (const auto &lib : libraries_) {
-        out << lib->name() << ": " << count(lib->rows().size(), "report function") << " (" << lib->path()
-            << ")\n";
+        out << lib->name() << ": " << count(lib->rows().size(), "report function") << " (" << lib->path() << ")\n";
         std::size_t n = 0;
         for (const Row &r : lib->rows()) {
             const std::string example = r.example.empty() || r.example[0] != '\t' ? r.example : r.example.substr(1);
@@ -148,31 +145,21 @@ bool Host::execute(const Statement &s, std::ostream &out, Error &error) {
     Value v;
     if (!evaluate(s.expression, v, error)) return false;
     switch (s.kind) {
-    case Statement::Kind::Assignment:
-        variables_[s.target] = std::move(v);
-        break;
+    case Statement::Kind::Assignment: variables_[s.target] = std::move(v); break;
     case Statement::Kind::Labelled:
-        out << cp1252_to_utf8(s.label) << std::string(s.label.size() < kLabelWidth ? kLabelWidth - s.label.size() : 1, ' ')
-            << format(v) << "\n";
+        out << cp1252_to_utf8(s.label)
+            << std::string(s.label.size() < kLabelWidth ? kLabelWidth - s.label.size() : 1, ' ') << format(v) << "\n";
         break;
-    default:
-        out << format(v) << "\n";
-        break;
+    default: out << format(v) << "\n"; break;
     }
     return true;
 }
 
 bool Host::evaluate(const Expression &e, Value &out, Error &error) {
     switch (e.kind) {
-    case Expression::Kind::Number:
-        out = Value::number(e.number.engine, e.number.value);
-        return true;
-    case Expression::Kind::String:
-        out = Value::of_text(e.text);
-        return true;
-    case Expression::Kind::Boolean:
-        out = Value::boolean(e.flag);
-        return true;
+    case Expression::Kind::Number: out = Value::number(e.number.engine, e.number.value); return true;
+    case Expression::Kind::String: out = Value::of_text(e.text); return true;
+    case Expression::Kind::Boolean: out = Value::boolean(e.flag); return true;
     case Expression::Kind::Variable: {
         const auto it = variables_.find(e.name);
         if (it == variables_.end()) {
@@ -182,8 +169,7 @@ bool Host::evaluate(const Expression &e, Value &out, Error &error) {
         out = it->second;
         return true;
     }
-    case Expression::Kind::Call:
-        break;
+    case Expression::Kind::Call: break;
     }
     Target t;
     if (!resolve(e, t, error)) return false;
@@ -295,8 +281,8 @@ bool Host::call_report(const Target &t, const Expression &e, const std::vector<V
         } else if (type == Type::Boolean && v.kind == Value::Kind::Boolean) {
             engine_args.push_back(ufengine::B(static_cast<int16_t>(v.integer)));
         } else {
-            error = at(e.arguments[i].offset,
-                       cat("argument ", i + 1, " of ", e.name, " must be a ", type_name(type), ", not ", kind_name(v.kind)));
+            error = at(e.arguments[i].offset, cat("argument ", i + 1, " of ", e.name, " must be a ", type_name(type),
+                                                  ", not ", kind_name(v.kind)));
             return false;
         }
     }

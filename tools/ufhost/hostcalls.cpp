@@ -70,10 +70,7 @@ bool convert(const Value &v, std::size_t index, const char *&out, std::string &e
 
 Value to_value(const char *text) { return Value::of_text(text != nullptr ? text : ""); }
 template <class I>
-    requires std::is_integral_v<I>
-Value to_value(I i) {
-    return Value::of_integer(static_cast<int64_t>(i));
-}
+requires std::is_integral_v<I> Value to_value(I i) { return Value::of_integer(static_cast<int64_t>(i)); }
 
 template <class F>
 struct Invoker;
@@ -107,7 +104,7 @@ constexpr std::size_t arity<R(UFAPI *)(A...)> = sizeof...(A);
 /* The signature is taken from the public header's declaration, so the host
    calls exactly what an integrator's program would. */
 #define UF_HOST_CALL(lib, fn, sig) \
-    HostCall { #fn, lib, arity<decltype(&fn)>, sig, &Invoker<decltype(&fn)>::invoke }
+    HostCall { #fn, lib, arity < decltype(&fn)>, sig, &Invoker < decltype(&fn)> ::invoke }
 
 constexpr HostCall kHostCalls[] = {
     UF_HOST_CALL("monlib", InicializaMoedas,

@@ -1,12 +1,12 @@
 #include "tools/ufhost/platform.h"
 
 #if defined(_WIN32)
-#  include <windows.h>
-#  include <fcntl.h>
-#  include <io.h>
-#  include <shellapi.h>
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
 #else
-#  include <unistd.h>
+#include <unistd.h>
 #endif
 
 #include <cstdio>

@@ -1,18 +1,18 @@
 #include "tools/ufhost/process.h"
 
 #if defined(_WIN32)
-#  include <windows.h>
+#include <windows.h>
 #else
-#  include <cerrno>
-#  include <csignal>
-#  include <cstring>
-#  include <fcntl.h>
-#  include <limits.h>
-#  include <spawn.h>
-#  include <sys/mman.h>
-#  include <sys/resource.h>
-#  include <sys/wait.h>
-#  include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <limits.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 extern char **environ;
 #endif
 
@@ -109,9 +109,11 @@ std::unique_ptr<Child> Child::start(const std::vector<std::string> &arguments, s
         return nullptr;
     }
     h->board = CreateFileMappingW(INVALID_HANDLE_VALUE, &sa, PAGE_READWRITE, 0, kBoardBytes, nullptr);
-    if (h->board != nullptr) h->view = static_cast<volatile uint32_t *>(MapViewOfFile(h->board, FILE_MAP_WRITE, 0, 0, 0));
+    if (h->board != nullptr)
+        h->view = static_cast<volatile uint32_t *>(MapViewOfFile(h->board, FILE_MAP_WRITE, 0, 0, 0));
     if (h->view == nullptr) {
-        error = cat("cannot share memory with a comparison process (error ", static_cast<unsigned long>(GetLastError()), ")");
+        error = cat("cannot share memory with a comparison process (error ", static_cast<unsigned long>(GetLastError()),
+                    ")");
         CloseHandle(write);
         if (h->board != nullptr) CloseHandle(h->board);
         CloseHandle(h->read);

@@ -103,9 +103,10 @@ private:
         LiteralProblem problem{};
         const auto n = parse_number_literal(text, &problem);
         if (!n) {
-            error = {start, problem == LiteralProblem::OutOfRange
-                                ? cat("number ", text, " is out of range")
-                                : cat("malformed number ", text, ": write plain decimal notation, such as -12 or 2345.67")};
+            error = {start,
+                     problem == LiteralProblem::OutOfRange
+                         ? cat("number ", text, " is out of range")
+                         : cat("malformed number ", text, ": write plain decimal notation, such as -12 or 2345.67")};
             return false;
         }
         t.kind = Token::Kind::Number;
@@ -144,8 +145,8 @@ private:
             // character in the line itself.
             const std::size_t at = locate(content, r.offset);
             error = {at, r.invalid_utf8 ? std::string("invalid UTF-8 in string")
-                                        : cat("character '", character_at(line_, at), "' (", code_point_name(r.code_point),
-                                              ") has no Windows-1252 form")};
+                                        : cat("character '", character_at(line_, at), "' (",
+                                              code_point_name(r.code_point), ") has no Windows-1252 form")};
             return false;
         }
         if (r.text.find('\0') != std::string::npos) {
@@ -226,11 +227,11 @@ private:
             e.kind = Expression::Kind::String;
             e.text = take().text;
             return true;
-        case Token::Kind::Name:
-            break;
+        case Token::Kind::Name: break;
         default:
-            return fail(error, t,
-                        cat("expected a number, a string, true, false, a variable or a call, found ", describe_token(t)));
+            return fail(
+                error, t,
+                cat("expected a number, a string, true, false, a variable or a call, found ", describe_token(t)));
         }
         const std::string_view first = take().source;
         if (peek().kind == Token::Kind::Dot) {
@@ -272,10 +273,12 @@ private:
                 take();
                 return true;
             }
-            if (t.kind == Token::Kind::End) return fail(error, t, cat("a ')' is missing to close the call of ", e.name));
+            if (t.kind == Token::Kind::End)
+                return fail(error, t, cat("a ')' is missing to close the call of ", e.name));
             if (t.kind != Token::Kind::Comma)
-                return fail(error, t, cat("expected ',' or ')' after argument ", e.arguments.size(), " of ", e.name,
-                                          ", found ", describe_token(t)));
+                return fail(error, t,
+                            cat("expected ',' or ')' after argument ", e.arguments.size(), " of ", e.name, ", found ",
+                                describe_token(t)));
             take();
         }
     }

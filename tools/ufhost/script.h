@@ -31,13 +31,13 @@ namespace ufhost {
 struct Expression {
     enum class Kind { Number, String, Boolean, Variable, Call };
     Kind kind = Kind::Number;
-    NumberLiteral number{};  // Number
-    std::string text;        // String (Windows-1252)
-    bool flag = false;       // Boolean
-    std::string library;     // Call: the qualifying library, or empty
-    std::string name;        // Variable, Call
+    NumberLiteral number{};             // Number
+    std::string text;                   // String (Windows-1252)
+    bool flag = false;                  // Boolean
+    std::string library;                // Call: the qualifying library, or empty
+    std::string name;                   // Variable, Call
     std::vector<Expression> arguments;  // Call
-    std::size_t offset = 0;  // byte offset in the line, for messages
+    std::size_t offset = 0;             // byte offset in the line, for messages
 };
 
 struct Statement {

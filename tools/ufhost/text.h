@@ -14,8 +14,7 @@ namespace ufhost {
 inline void append(std::string &s, std::string_view part) { s += part; }
 inline void append(std::string &s, char c) { s += c; }
 template <class I>
-    requires(std::is_integral_v<I> && !std::is_same_v<I, char>)
-inline void append(std::string &s, I number) {
+requires(std::is_integral_v<I> && !std::is_same_v<I, char>) inline void append(std::string &s, I number) {
     s += std::to_string(number);
 }
 
