@@ -1,8 +1,9 @@
 /*
  * A lock for the rare moments two threads change shared state at once (a
  * totals record allocated or released).  Held for a few instructions, so a
- * waiter spins and then yields; an atomic rather than a mutex, so no threads
- * runtime comes along into the DLLs.
+ * waiter spins a little and then sleeps, which lets a holder of any
+ * priority run; an atomic rather than a mutex, so no threads runtime comes
+ * along into the DLLs.
  */
 #ifndef FRAME_SPIN_LOCK_H
 #define FRAME_SPIN_LOCK_H
@@ -15,10 +16,13 @@ namespace frame {
 
 class SpinLock {
 public:
+    /* Tries before a waiter sleeps: a holder is done in far fewer. */
+    static constexpr unsigned kSpins = 64;
+
     void lock() {
         for (unsigned spins = 0; locked_.exchange(true, std::memory_order_acquire); ++spins) {
             while (locked_.load(std::memory_order_relaxed)) {
-                if (spins++ > 64) yield_thread();
+                if (spins++ > kSpins) sleep_thread();
             }
         }
     }

@@ -3,16 +3,63 @@
 #include <atomic>
 
 #include "frame/memory.h"
+#include "frame/spin_lock.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 #else
 #include <pthread.h>
-#include <sched.h>
+#include <time.h>
 #endif
 
 namespace frame {
 namespace {
+
+/* What stands before each thread's block: its place in the list of live
+   blocks.  Aligned for any field of the block behind it. */
+struct alignas(std::max_align_t) Cabeca {
+    Cabeca *anterior;
+    Cabeca *seguinte;
+};
+
+constinit SpinLock g_blocks_lock;
+constinit Cabeca *g_blocks = nullptr;
+constinit std::size_t g_block_count = 0;
+
+void *make_block(std::size_t size) {
+    auto *c = static_cast<Cabeca *>(allocate(sizeof(Cabeca) + size));
+    if (c == nullptr) return nullptr;
+    Locked lock(g_blocks_lock);
+    c->seguinte = g_blocks;
+    if (g_blocks != nullptr) g_blocks->anterior = c;
+    g_blocks = c;
+    ++g_block_count;
+    return c + 1;
+}
+
+void free_block(void *block) {
+    if (block == nullptr) return;
+    Cabeca *c = static_cast<Cabeca *>(block) - 1;
+    {
+        Locked lock(g_blocks_lock);
+        if (c->anterior != nullptr) c->anterior->seguinte = c->seguinte;
+        if (c->seguinte != nullptr) c->seguinte->anterior = c->anterior;
+        if (g_blocks == c) g_blocks = c->seguinte;
+        --g_block_count;
+    }
+    release(c);
+}
+
+void free_every_block() {
+    Locked lock(g_blocks_lock);
+    for (Cabeca *c = g_blocks; c != nullptr;) {
+        Cabeca *seguinte = c->seguinte;
+        release(c);
+        c = seguinte;
+    }
+    g_blocks = nullptr;
+    g_block_count = 0;
+}
 
 #if defined(_WIN32)
 
@@ -31,6 +78,10 @@ DWORD slot() {
 
 void *get(DWORD s) { return TlsGetValue(s); }
 bool set(DWORD s, void *block) { return TlsSetValue(s, block) != 0; }
+void free_slot() {
+    const DWORD s = g_slot.exchange(TLS_OUT_OF_INDEXES, std::memory_order_acq_rel);
+    if (s != TLS_OUT_OF_INDEXES) TlsFree(s);
+}
 constexpr DWORD kNoSlot = TLS_OUT_OF_INDEXES;
 
 #else
@@ -38,8 +89,6 @@ constexpr DWORD kNoSlot = TLS_OUT_OF_INDEXES;
 /* A key is a small number; kNoKey marks "not made yet". */
 constexpr unsigned kNoKey = ~0u;
 std::atomic<unsigned> g_key{kNoKey};
-
-void free_block(void *block) { release(block); }
 
 unsigned slot() {
     unsigned k = g_key.load(std::memory_order_acquire);
@@ -54,6 +103,11 @@ unsigned slot() {
 
 void *get(unsigned s) { return pthread_getspecific(static_cast<pthread_key_t>(s)); }
 bool set(unsigned s, void *block) { return pthread_setspecific(static_cast<pthread_key_t>(s), block) == 0; }
+/* Deleting the key runs no destructor: the blocks are freed from the list. */
+void free_slot() {
+    const unsigned k = g_key.exchange(kNoKey, std::memory_order_acq_rel);
+    if (k != kNoKey) pthread_key_delete(static_cast<pthread_key_t>(k));
+}
 constexpr unsigned kNoSlot = kNoKey;
 
 #endif
@@ -61,22 +115,36 @@ constexpr unsigned kNoSlot = kNoKey;
 }  // namespace
 
 #if defined(_WIN32)
-void yield_thread() { Sleep(0); }
+void sleep_thread() { Sleep(1); }
 #else
-void yield_thread() { sched_yield(); }
+void sleep_thread() {
+    const timespec a_millisecond{0, 1000000};
+    nanosleep(&a_millisecond, nullptr);
+}
 #endif
 
 void *thread_block(std::size_t size) {
     const auto s = slot();
     if (s == kNoSlot) return nullptr;
     if (void *block = get(s)) return block;
-    void *block = allocate(size);
+    void *block = make_block(size);
     if (block == nullptr) return nullptr;
     if (!set(s, block)) {
-        release(block);
+        free_block(block);
         return nullptr;
     }
     return block;
+}
+
+std::size_t thread_blocks() {
+    Locked lock(g_blocks_lock);
+    return g_block_count;
+}
+
+void release_everything() {
+    release_library_state();
+    free_slot();
+    free_every_block();
 }
 
 }  // namespace frame
@@ -84,12 +152,17 @@ void *thread_block(std::size_t size) {
 #if defined(_WIN32)
 /* The DLL's entry point itself: the libraries need no C runtime start-up
    (no object of theirs is constructed at load, nothing runs at exit).  A
-   thread's block goes with the thread.  Nothing is freed when the process
-   ends or the library is unloaded: the host may still hold a text. */
-extern "C" BOOL WINAPI DllMainCRTStartup(HINSTANCE, DWORD reason, LPVOID) {
+   thread's block goes with the thread.  When the host unloads the library
+   (no reserved argument) it can reach none of its records or texts any
+   more, so everything is given back; when the process ends, nothing is:
+   the host may still release a record or read a text from its own exit
+   handlers. */
+extern "C" BOOL WINAPI DllMainCRTStartup(HINSTANCE, DWORD reason, LPVOID reserved) {
     if (reason == DLL_THREAD_DETACH) {
         const DWORD s = frame::g_slot.load(std::memory_order_acquire);
-        if (s != TLS_OUT_OF_INDEXES) frame::release(TlsGetValue(s));
+        if (s != TLS_OUT_OF_INDEXES) frame::free_block(TlsGetValue(s));
+    } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
+        frame::release_everything();
     }
     return TRUE;
 }

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "frame/threads.h"
+
 namespace fxlib {
 
 constinit Divisas divisas{};
@@ -63,3 +65,6 @@ Legenda legenda(const Divisas &d) {
 }
 
 }  // namespace fxlib
+
+/* The settings record is static data: an unload has nothing to give back. */
+void frame::release_library_state() {}

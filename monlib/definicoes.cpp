@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "frame/threads.h"
+
 namespace monlib {
 
 constinit Moedas moedas{};
@@ -62,3 +64,6 @@ int32_t CasasDecimaisPrecUnitMTrab(const Moedas &m) {
 }
 
 }  // namespace monlib
+
+/* The settings record is static data: an unload has nothing to give back. */
+void frame::release_library_state() {}

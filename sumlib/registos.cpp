@@ -14,10 +14,12 @@
  *    table doubles before a quarter of it is in use, so an allocation
  *    passes over one place in three at most and a full round of the
  *    counter still takes three quarters of two billion allocations.
- *  - A table that was outgrown stays allocated, and reachable, for the
- *    life of the process: a reader may still be looking into it, and a
- *    host may release its records from its own exit handlers.  Nothing here
- *    runs at exit.
+ *  - A table that was outgrown stays allocated, and reachable, while the
+ *    library is loaded: a reader may still be looking into it, and a host
+ *    may release its records from its own exit handlers.  Nothing here runs
+ *    at exit.
+ *  - When the host unloads the library it can reach no record any more:
+ *    then every live record, its brackets and every table are freed.
  *  - Allocating and releasing take a spin lock: they are rare, short, and
  *    must not bring a threads runtime into the DLLs.
  */
@@ -28,6 +30,7 @@
 
 #include "frame/memory.h"
 #include "frame/spin_lock.h"
+#include "frame/threads.h"
 
 namespace sumlib::registos {
 namespace {
@@ -153,6 +156,27 @@ std::size_t capacidade() {
     return t != nullptr ? std::size_t{t->mascara} + 1 : 0;
 }
 
+void liberta_tudo() {
+    frame::Locked lock(g_lock);
+    Tabela *t = g_tabela.load(std::memory_order_relaxed);
+    if (t != nullptr) {
+        for (uint32_t i = 0; i <= t->mascara; ++i) {
+            Lugar &l = (*t)[i];
+            if (l.handle == 0) continue;
+            l.registo->~Totais();  // and its brackets
+            frame::release(l.registo);
+            guarda(l, 0, nullptr);
+        }
+    }
+    while (t != nullptr) {
+        Tabela *anterior = t->anterior;
+        frame::release(t);
+        t = anterior;
+    }
+    g_tabela.store(nullptr, std::memory_order_release);
+    g_vivos = 0;
+}
+
 uint32_t proximo() {
     frame::Locked lock(g_lock);
     return g_proximo;
@@ -164,3 +188,6 @@ void salta_para(uint32_t handle) {
 }
 
 }  // namespace sumlib::registos
+
+/* The library's state is its store of records. */
+void frame::release_library_state() { sumlib::registos::liberta_tudo(); }

@@ -5,8 +5,9 @@
  * A handle is a positive 32-bit integer whose low 16 bits are never 0, so
  * it survives the report engine's round trip (times 100 as a double,
  * divided back, truncated) and a release answer cut to 16 bits never reads
- * as 0.  A record lives until it is released: the store never frees one by
- * itself, neither at exit nor at unload, and holds as many as memory does.
+ * as 0.  A record lives until it is released, or until the host unloads the
+ * library: the store never frees one at exit, and holds as many as memory
+ * does.
  * A handle released, or never issued, reaches no record: it acts as 0.
  */
 #ifndef SUMLIB_REGISTOS_H
@@ -30,6 +31,9 @@ Totais *procura(int32_t handle);
 /* Frees the record and its brackets; false, freeing nothing, when the
    handle names no live record. */
 bool liberta(int32_t handle);
+/* Frees every live record with its brackets, and the tables: the store as
+   at load.  For an unload by the host only. */
+void liberta_tudo();
 
 /* What tests look at: live records, the size of the handle table, the next
    handle to be tried; and a way to move that on, to reach the wrap of the
