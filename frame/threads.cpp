@@ -16,30 +16,36 @@ namespace frame {
 namespace {
 
 /* What stands before each thread's block: its place in the list of live
-   blocks.  Aligned for any field of the block behind it. */
-struct alignas(std::max_align_t) Cabeca {
+   blocks.  The block starts kCabeca bytes further on, as aligned as the
+   allocator's memory (no alignment is asked of that beyond what it gives). */
+struct Cabeca {
     Cabeca *anterior;
     Cabeca *seguinte;
 };
+constexpr std::size_t kCabeca = 16;
+static_assert(sizeof(Cabeca) <= kCabeca);
+
+void *bloco_de(Cabeca *c) { return reinterpret_cast<char *>(c) + kCabeca; }
+Cabeca *cabeca_de(void *block) { return reinterpret_cast<Cabeca *>(static_cast<char *>(block) - kCabeca); }
 
 constinit SpinLock g_blocks_lock;
 constinit Cabeca *g_blocks = nullptr;
 constinit std::size_t g_block_count = 0;
 
 void *make_block(std::size_t size) {
-    auto *c = static_cast<Cabeca *>(allocate(sizeof(Cabeca) + size));
+    auto *c = static_cast<Cabeca *>(allocate(kCabeca + size));
     if (c == nullptr) return nullptr;
     Locked lock(g_blocks_lock);
     c->seguinte = g_blocks;
     if (g_blocks != nullptr) g_blocks->anterior = c;
     g_blocks = c;
     ++g_block_count;
-    return c + 1;
+    return bloco_de(c);
 }
 
 void free_block(void *block) {
     if (block == nullptr) return;
-    Cabeca *c = static_cast<Cabeca *>(block) - 1;
+    Cabeca *c = cabeca_de(block);
     {
         Locked lock(g_blocks_lock);
         if (c->anterior != nullptr) c->anterior->seguinte = c->seguinte;

@@ -401,7 +401,7 @@ private:
     std::atomic<int> geracao_{0};
 };
 
-TEST(Proxies, EachThreadKeepsItsOwnText) {
+TEST(Proxies, ThreadsCallingAtOnceEachKeepTheirOwnText) {
     Library lib(SUMLIB_PATH);
     const auto words = lib.function<ProxyFn>("CRUFLPROXY_ParaExtenso");
     const auto ean = lib.function<const char *(UFAPI *)(const char *)>("CRUFLPROXY_CodBarrasEAN13");

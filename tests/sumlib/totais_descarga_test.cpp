@@ -57,7 +57,7 @@ private:
     std::thread t_;
 };
 
-TEST(Descarga, GivesBackEveryRecordTableAndThreadBlock) {
+TEST(Descarga, GivesBackEveryRecordTableAndTheBlocksOfThreadsAliveAtOnce) {
     Parada a, b;
     std::vector<int32_t> vivos;
     for (int i = 0; i < 500; ++i) vivos.push_back(documento(kFatura));

@@ -214,13 +214,12 @@ long long privados() {
     return total;
 }
 
-constexpr long kAquecimento = 100;
-
-/* Runs `ciclo` n times after a warm-up; the private bytes kept, on average,
+/* Runs `ciclo` n times after `aquecimento` cycles of warm-up (the heaps
+   grow to their working size first); the private bytes kept, on average,
    by one cycle. */
 template <class Ciclo>
-double por_ciclo(long n, Ciclo ciclo) {
-    for (long i = 0; i < kAquecimento; ++i) ciclo(-1 - i);
+double por_ciclo(long aquecimento, long n, Ciclo ciclo) {
+    for (long i = 0; i < aquecimento; ++i) ciclo(-1 - i);
     const long long antes = privados();
     for (long i = 0; i < n; ++i) ciclo(i);
     return static_cast<double>(privados() - antes) / static_cast<double>(n);
@@ -229,7 +228,8 @@ double por_ciclo(long n, Ciclo ciclo) {
 /* ---- the checks ---- */
 
 int ciclos(const char *dll, long n, bool um_de_cada_vez) {
-    const double kept = por_ciclo(n, [&](long i) {
+    constexpr long kAquecimento = 100;
+    const double kept = por_ciclo(kAquecimento, n, [&](long i) {
         Sumlib s;
         if (!carrega(dll, s)) falha("LoadLibrary failed", i);
         imprime(s, um_de_cada_vez, i);
@@ -240,7 +240,8 @@ int ciclos(const char *dll, long n, bool um_de_cada_vez) {
 }
 
 int registos(const char *dll, long n) {
-    const double kept = por_ciclo(n, [&](long i) {
+    constexpr long kAquecimento = 10;
+    const double kept = por_ciclo(kAquecimento, n, [&](long i) {
         Sumlib s;
         if (!carrega(dll, s)) falha("LoadLibrary failed", i);
         for (int r = 0; r < 500; ++r) documento_plain(s);
@@ -249,7 +250,9 @@ int registos(const char *dll, long n) {
         confere(p, i);
         descarrega(dll, s, i);
     });
-    std::printf("%ld cycles, 500 records left live at each unload: %.1f private bytes kept a cycle\n", n, kept);
+    std::printf(
+        "%ld cycles after %ld of warm-up, 500 records left live at each unload: %.1f private bytes kept a cycle\n", n,
+        kAquecimento, kept);
     return kept < 64 * 1024 ? 0 : (std::fprintf(stderr, "lifecycle: records kept after their unload\n"), 1);
 }
 
