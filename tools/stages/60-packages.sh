@@ -25,7 +25,7 @@ T=${UF_WIN_BUILD_PREFIX:-build/}
 part() { echo "--- packages: $1 in $((SECONDS - t)) s"; t=$SECONDS; }
 
 t=$SECONDS
-bash tools/setup.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 googletest zip unzip
+bash tools/setup.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 wine32:i386 qemu-user googletest zip unzip
 part "packages"
 
 rm -rf "$C" build/package2-*
@@ -144,18 +144,21 @@ echo "--- packages: the unpacked Linux package prints examples/invoice.expected"
 
 source tools/wine-prefix.sh
 wine=$PWD/cmake/toolchains/wine64-run.sh
-D=$U/win64/uflibs-$version-win64
-if [ -f "$D/ufhost.exe" ]; then
-  (cd "$D" && "$wine" ufhost.exe -f examples/invoice.ufs sumlib.dll monlib.dll fxlib.dll) >"$C/invoice-win64.txt"
-  if ! cmp -s "$C/invoice-win64.txt" "$expected"; then
-    diff -u "$expected" "$C/invoice-win64.txt" >&2 || true
-    echo "packages: the unpacked win64 ufhost.exe prints another invoice under Wine" >&2
+# Each package's ufhost.exe prints the invoice with its own DLLs: the
+# 64-bit one under Wine's 64-bit loader, the 32-bit one under its 32-bit
+# loader, emulated (most of a minute to start).
+for w in win64 win32; do
+  D=$U/$w/uflibs-$version-$w
+  run=$PWD/cmake/toolchains/wine64-run.sh
+  [ $w = win32 ] && run=$PWD/cmake/toolchains/wine32-run.sh
+  (cd "$D" && "$run" ufhost.exe -f examples/invoice.ufs sumlib.dll monlib.dll fxlib.dll) >"$C/invoice-$w.txt"
+  if ! cmp -s "$C/invoice-$w.txt" "$expected"; then
+    diff -u "$expected" "$C/invoice-$w.txt" >&2 || true
+    echo "packages: the unpacked $w ufhost.exe prints another invoice under Wine" >&2
     exit 1
   fi
-  echo "--- packages: the unpacked win64 package prints examples/invoice.expected under Wine"
-else
-  echo "--- packages: NOTE: no ufhost.exe in the win64 package yet: the invoice is not run under Wine"
-fi
+  echo "--- packages: the unpacked $w package prints examples/invoice.expected under Wine"
+done
 if [ -f "${T}mingw64/windows_loader_test.exe" ]; then
   # Beside the unpacked DLLs, as the application stands beside them.
   mkdir -p "$C/loader-run"
