@@ -10,6 +10,7 @@
 
 #include "sumlib.h"
 #include "tools/calls/inputs.h"
+#include "tools/calls/probes.h"
 #include "tools/calls/signature.h"
 
 namespace calls {
@@ -341,6 +342,13 @@ void script(uint64_t &random, bool cautious, Script &out) {
 }
 
 }  // namespace
+
+void sumlib_read_all(Script &s, int h, bool cautious) {
+    uint64_t state = 0x5EED5EEDull + static_cast<uint64_t>(s.size());
+    Draw d(state, cautious);
+    le_tudo(d, s, h);
+    for (const ufengine::Row *r : outras_linhas()) s.push_back(any_row(d, *r, h));
+}
 
 const Catalogue &sumlib_catalogue() {
     static const Catalogue c{

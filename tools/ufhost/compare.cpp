@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "tools/calls/probes.h"
 #include "tools/ufhost/platform.h"
 #include "tools/ufhost/process.h"
 #include "tools/ufhost/records.h"
@@ -544,7 +545,17 @@ private:
 
 }  // namespace
 
+long probe_count(const calls::Catalogue &c, bool cautious) {
+    return static_cast<long>(calls::probe_scripts(c, cautious).size());
+}
+
 void script_of(const calls::Catalogue &c, uint64_t seed, long k, bool cautious, calls::Script &out) {
+    const std::vector<calls::Script> &probes = calls::probe_scripts(c, cautious);
+    if (k < static_cast<long>(probes.size())) {
+        out = probes[static_cast<std::size_t>(k)];
+        return;
+    }
+    k -= static_cast<long>(probes.size());
     uint64_t random = splitmix64(seed ^ splitmix64(static_cast<uint64_t>(k)));
     if (random == 0) random = 1;  // the one state xorshift never leaves
     c.script(random, cautious, out);
