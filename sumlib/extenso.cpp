@@ -37,9 +37,15 @@ constexpr std::string_view kCentenas[10] = {
 };
 
 constexpr std::string_view kBiliao = " bili\xE3o"sv;
+#if defined(UF_TEST_VARIANT_BILIOES)
+constexpr std::string_view kBilioes =
+    " bilh\xF5"
+    "es"sv;
+#else
 constexpr std::string_view kBilioes =
     " bili\xF5"
     "es"sv;
+#endif
 constexpr std::string_view kMilhao = " milh\xE3o"sv;
 constexpr std::string_view kMilhoes =
     " milh\xF5"
@@ -112,7 +118,11 @@ char *dezenas(char *out, int32_t n) {
 char *centenas(char *out, int32_t n) {
     const int32_t h = n / 100, r = n - 100 * h;
     if (h == 0) return dezenas(out, r);
+#if defined(UF_TEST_VARIANT_EXTENSO_CEM)
+    if (h == 1) return r == 0 ? put(out, "cento"sv) : dezenas(put(out, "cento e "sv), r);
+#else
     if (h == 1) return r == 0 ? put(out, "cem"sv) : dezenas(put(out, "cento e "sv), r);
+#endif
     if (h < 2 || h > 9) return out;
     out = put(out, kCentenas[h]);
     return r > 0 ? dezenas(put(out, " e "sv), r) : out;
@@ -137,7 +147,11 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
 
     double inteira;
     const double fraccao = frame::modf_bits(valor, inteira);
+#if defined(UF_TEST_VARIANT_EXTENSO_CENTIMOS)
+    const double centimos = frame::arredonda_a(fraccao * 100, 0);
+#else
     const double centimos = frame::floor_bits(fraccao * 100 + 0.5);
+#endif
     const double b = frame::floor_bits(inteira / 1e9);
     double r = inteira - b * 1e9;
     const double m = frame::floor_bits(r / 1e6);
@@ -164,7 +178,11 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
     }
     if (k > 0) {
         if (b > 0 || m > 0) entre_grupos();
+#if defined(UF_TEST_VARIANT_EXTENSO_MIL)
+        p = put(centenas(p, grupo(k)), " mil"sv);
+#else
         p = k == 1 ? put(p, "mil"sv) : put(centenas(p, grupo(k)), " mil"sv);
+#endif
     }
     if (u > 0) {
         if (b > 0 || m > 0 || k > 0) entre_grupos();
@@ -172,7 +190,11 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
     }
 
     const bool com_inteira = inteira > 0;
+#if defined(UF_TEST_VARIANT_EXTENSO_DE)
+    const std::string_view ligacao = " "sv;
+#else
     const std::string_view ligacao = k == 0 && u == 0 ? " de "sv : " "sv;
+#endif
     const bool com_centimos = centimos > 0 && centimos <= 99;
     char palavras[kCentimosBuffer];
     const std::string_view centimos_palavras(
@@ -225,7 +247,11 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
 std::size_t para_extenso(double valor, const char *moeda_int, const char *moeda_dec, char *out) {
     if (out == nullptr) return 0;
     const double arredondado = frame::arredonda_a(valor, 2);
+#if defined(UF_TEST_VARIANT_EXTENSO_MAXIMO)
+    if (arredondado > 0 && arredondado < kExtensoMaximo) return extenso(arredondado, moeda_int, moeda_dec, out);
+#else
     if (arredondado > 0 && arredondado <= kExtensoMaximo) return extenso(arredondado, moeda_int, moeda_dec, out);
+#endif
     out[0] = '\0';
     return 0;
 }

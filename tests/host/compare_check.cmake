@@ -1,16 +1,17 @@
 # cmake -DHOST=ufhost [-DEMULATOR=...] -DWORK=<folder> -DARGS=<arguments after --compare>
 #       [-DCOPY=<library file>] -DSTATUS=<exit status> [-DEXPECT=<regex>;...]
-#       [-DONLY=<call name>;...] -P compare_check.cmake
+#       [-DONLY=<call name>;...] [-DMARKED=<call name>;...] -P compare_check.cmake
 #
 # Runs ufhost --compare as a user would and checks what it says.  COPY is
 # copied into WORK/old/ first, and the argument "@COPY@" stands for the
 # copy: two copies of one library file, as a user has them.  Every EXPECT
 # pattern must match the output; with ONLY, every difference shown in full
 # and every export marked with differences in the summary must be one of
-# those names.  @SEMI@ stands for ";" in the lists, which a test's
+# those names; with MARKED, each of those names must be marked in the
+# summary as having differences.  @SEMI@ stands for ";" in the lists, which a test's
 # arguments cannot hold.
 cmake_minimum_required(VERSION 3.25)
-foreach(list ARGS EXPECT ONLY)
+foreach(list ARGS EXPECT ONLY MARKED)
   string(REPLACE "@SEMI@" ";" ${list} "${${list}}")
 endforeach()
 if(COPY)
@@ -50,4 +51,12 @@ if(ONLY)
     message(FATAL_ERROR "no difference shown ${shown}")
   endif()
 endif()
+foreach(name IN LISTS MARKED)
+  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" pattern "${name}")
+  if(NOT "${out}" MATCHES "\n  ${pattern} +[0-9]+ +[0-9]+  <--")
+    message(FATAL_ERROR "${name} is not marked as differing ${shown}")
+  endif()
+endforeach()
+string(REGEX MATCH "\n  [0-9]+ calls made, [0-9]+ difference[^\n]*" total "${out}")
+message(STATUS "${total}")
 message(STATUS "ufhost --compare ${ARGS}: ${rc}, as expected")
