@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/rounding_formula.h"
+#include "tools/calls/probes.h"
 #include "tools/ufhost/compare.h"
 #include "tools/ufhost/records.h"
 
@@ -78,16 +80,62 @@ TEST(CompareRecords, ReadBackWhateverTheChunksAndStopAtACut) {
 TEST(CompareScripts, ScriptKIsTheSameWhereverASideStarts) {
     const calls::Catalogue &c = calls::sumlib_catalogue();
     calls::Script a, b, other;
-    ufhost::script_of(c, 42, 17, true, a);
-    for (long k = 0; k < 17; ++k) ufhost::script_of(c, 42, k, true, other);
-    ufhost::script_of(c, 42, 17, true, b);
+    // A random script, after the probes, which every seed puts alike.
+    const long k = ufhost::probe_count(c, true) + 17;
+    ufhost::script_of(c, 42, k, true, a);
+    for (long j = 0; j < k; ++j) ufhost::script_of(c, 42, j, true, other);
+    ufhost::script_of(c, 42, k, true, b);
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(calls::describe(a[i]), calls::describe(b[i]));
-    ufhost::script_of(c, 43, 17, true, other);
+    ufhost::script_of(c, 43, k, true, other);
     std::string x, y;
     for (const calls::Step &s : a) x += calls::describe(s);
     for (const calls::Step &s : other) y += calls::describe(s);
     EXPECT_NE(x, y) << "another seed, another script";
+}
+
+TEST(CompareScripts, TheProbesComeFirstAndAreTheSameForEverySeed) {
+    for (const calls::Catalogue *c :
+         {&calls::sumlib_catalogue(), &calls::monlib_catalogue(), &calls::fxlib_catalogue()}) {
+        const long probes = ufhost::probe_count(*c, true);
+        EXPECT_GT(probes, 20) << c->library;
+        for (long k : {0L, probes / 2, probes - 1}) {
+            calls::Script a, b;
+            ufhost::script_of(*c, 1, k, true, a);
+            ufhost::script_of(*c, 99, k, true, b);
+            ASSERT_EQ(a.size(), b.size()) << c->library << " probe script " << k;
+            ASSERT_FALSE(a.empty());
+            for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(calls::describe(a[i]), calls::describe(b[i]));
+        }
+    }
+}
+
+/* Each turn of the rounding: the value one unit of the last place below it
+   rounds otherwise than the value at it, on both sides of zero alike. */
+TEST(CompareProbes, RoundingEdgesStraddleEveryTurn) {
+    const auto a = formula::arredonda<false, formula::pow10_by_pow>;
+    const auto b = formula::arredonda<true, formula::pow10_by_pow>;
+    for (int d = -10; d <= 15; ++d) {
+        const std::vector<double> e = calls::rounding_edges(d);
+        // For each integral part: the half-way point, then the tolerances
+        // of variants B and A; each below, at, above, and each negated.
+        ASSERT_EQ(e.size() % 18, 0u);
+        for (std::size_t i = 0; i < e.size(); i += 18) {
+            const auto d16 = static_cast<int16_t>(d);
+            // At 0 decimals variant A turns at its tolerance, below the
+            // half-way point.
+            if (d != 0) {
+                EXPECT_NE(a(e[i], d16), a(e[i + 2], d16)) << "half-way, d " << d << ", x " << e[i + 2];
+            } else {
+                EXPECT_NE(a(e[i + 12], d16), a(e[i + 14], d16)) << "tolerance A, x " << e[i + 14];
+            }
+            EXPECT_NE(b(e[i + 6], d16), b(e[i + 8], d16)) << "tolerance B, d " << d << ", x " << e[i + 8];
+            for (std::size_t j = i; j < i + 18; j += 2) {
+                EXPECT_EQ(e[j + 1], -e[j]);
+                EXPECT_EQ(a(e[j + 1], d16), -a(e[j], d16));
+            }
+        }
+    }
 }
 
 /* The kinds of input a cautious script leaves out, each recognised in one

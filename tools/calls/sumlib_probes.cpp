@@ -51,7 +51,7 @@ void grupos(Script &s) {
     static constexpr double kCentimos[] = {0, 0.01, 0.07, 0.1, 0.16, 0.21, 0.5, 0.99};
     for (double g : kGrupos)
         for (double m : kVezes)
-            for (double extra : {0.0, 1.0, 1000.0})
+            for (double extra : {0.0, 1.0, 2000.0})
                 for (double c : kCentimos) por_extenso(s, m * g + extra + c, "escudos", "centavos");
 }
 
@@ -78,13 +78,15 @@ void centimos(Script &s) {
         por_extenso(s, x, "Total, em moeda", "centavos, em moeda");
 }
 
-void numeros(Script &s) {
+void numeros(Script &s, bool cautious) {
     static constexpr double kNumeros[] = {0, 1, 7, 123.45, 999, 65535, 65536, 2147483647, 2147483648, 4294967295};
     for (double x : kNumeros) {
         s.push_back(report("CRWParaTexto", {Vn(x)}));
         s.push_back(report("CRWParaTexto", {Vn(std::nextafter(x, kInf))}));
     }
-    for (double x : {-0.5, -1.0, 4294967296.0, 1e10}) s.push_back(report("CRWParaTexto", {Vn(x)}));
+    // Beyond the 32-bit range the old libraries' number text differs.
+    if (!cautious)
+        for (double x : {-0.5, -1.0, 4294967296.0, 1e10}) s.push_back(report("CRWParaTexto", {Vn(x)}));
 }
 
 /* ---- EAN-13 ---- */
@@ -120,7 +122,7 @@ std::vector<Script> sumlib_probes(bool cautious) {
     descontos(out.emplace_back());
     grupos(out.emplace_back());
     centimos(out.emplace_back());
-    numeros(out.emplace_back());
+    numeros(out.emplace_back(), cautious);
     codigos(out.emplace_back());
     sumlib_documentos(out, cautious);
     return out;

@@ -1,8 +1,9 @@
 /*
  * ufhost --compare OLD NEW: the check before one library file replaces
- * another.  Both copies get the same calls (tools/calls: every plain and
- * proxy export, every table row, whole totals documents, set-ups and
- * conversions, texts, from random and edge inputs), each copy in a child
+ * another.  Both copies get the same calls (tools/calls: first the probes
+ * at every threshold and special case, then scripts of random calls; every
+ * plain and proxy export, every table row, whole totals documents, set-ups
+ * and conversions, texts), each copy in a child
  * process of its own (process.h) that notes every call before making it
  * and sends each script's results once it has run (records.h).  The parent
  * compares the two streams result by result, reports each difference with
@@ -25,7 +26,7 @@ namespace ufhost {
 struct CompareOptions {
     std::string old_file, new_file;
     std::string library;  // the catalogue's library; from the file names when empty
-    long cases = 1000;    // scripts
+    long cases = 1000;    // random scripts, after the probes
     uint64_t seed = 1;
     bool all = false;       // also the inputs the old libraries are known to misbehave on
     long show = 50;         // differences shown in full; the rest are counted
@@ -45,8 +46,13 @@ int compare_libraries(const CompareOptions &options, std::ostream &out, std::ost
    --cases N [--all] --pipe P", as compare_libraries starts it. */
 int compare_side(const std::vector<std::string> &args);
 
-/* Script k of a comparison.  Each script draws from a random source of its
-   own, so a side started again at script k puts what it would have put. */
+/* How many scripts of probes (tools/calls/probes.h) come before the random
+   scripts. */
+long probe_count(const calls::Catalogue &c, bool cautious);
+
+/* Script k of a comparison: the probes first, then the random scripts.
+   Each random script draws from a random source of its own, so a side
+   started again at script k puts what it would have put. */
 void script_of(const calls::Catalogue &c, uint64_t seed, long k, bool cautious, calls::Script &out);
 
 }  // namespace ufhost
