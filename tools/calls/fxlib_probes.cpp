@@ -22,11 +22,15 @@ struct Chaves {
 };
 
 /* Decimals of the set-up, one number each: kinds 0, 1 and 2 of the base
-   currency, of the alternative one, and every other kind. */
-void divisas(Script &s, double base, double alt, const Chaves &k) {
-    s.push_back(plain("InicializaDivisas", {T("EUR"), D(base), I(2), I(3), T("USD"), D(alt), I(0), I(1), I(4), I(5),
-                                            T("Extra"), I(k.multiplica)}));
-    s.push_back(plain("InicializaDivisasStk", {I(k.stock), I(6)}));
+   currency, of the alternative one, and every other kind.  The usual ones,
+   or (longas) ones so many that the rounding keeps the last bits of a
+   conversion, where an order of operations shows. */
+void divisas(Script &s, double base, double alt, const Chaves &k, bool longas = false) {
+    static constexpr int32_t kUsuais[7] = {2, 3, 0, 1, 4, 5, 6}, kLongas[7] = {15, 16, 14, 13, 17, 20, 18};
+    const int32_t *c = longas ? kLongas : kUsuais;
+    s.push_back(plain("InicializaDivisas", {T("EUR"), D(base), I(c[0]), I(c[1]), T("USD"), D(alt), I(c[2]), I(c[3]),
+                                            I(c[4]), I(c[5]), T("Extra"), I(k.multiplica)}));
+    s.push_back(plain("InicializaDivisasStk", {I(k.stock), I(c[6])}));
     s.push_back(plain("SetCambioHistorico", {I(k.historico)}));
     s.push_back(plain("SetDivisaVisualizacao", {I(k.trabalho)}));
     for (const Entry &e : fxlib_catalogue().entries) {
@@ -64,11 +68,14 @@ void cambios(const Conversoes &c, std::vector<Script> &out) {
     for (const auto &a : kActuais)
         for (int bits = 0; bits < 16; ++bits) {
             Script &s = out.emplace_back();
-            divisas(s, a[0], a[1], {bits & 1, (bits >> 1) & 1, (bits >> 2) & 1, (bits >> 3) & 1});
+            // Every other set-up with decimals that keep every bit, a
+            // specific currency's too.
+            const bool longas = (bits & 1) == (bits >> 3 & 1);
+            divisas(s, a[0], a[1], {bits & 1, (bits >> 1) & 1, (bits >> 2) & 1, (bits >> 3) & 1}, longas);
             int n = 0;
             for (const auto &k : kCambios)
                 for (double v : kValores) {
-                    c.put({v, {k[0], k[1], k[2]}, 0, n % 3 == 0 ? -1 : 2, n % 4}, s);
+                    c.put({v, {k[0], k[1], k[2]}, 0, longas ? 17 : n % 3 == 0 ? -1 : 2, n % 4}, s);
                     ++n;
                 }
         }

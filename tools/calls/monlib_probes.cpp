@@ -18,12 +18,16 @@ constexpr const char *kDefinicoes[] = {
 };
 
 /* Decimals of the set-up, one number each: value, VAT and unit price of
-   the base currency, then of the alternative one. */
-constexpr int32_t kCasas[6] = {2, 3, 4, 0, 1, 5};
+   the base currency, then of the alternative one.  The usual ones, and
+   ones so many that the rounding keeps the last bits of a conversion, where
+   an order of operations shows. */
+constexpr int32_t kCasasUsuais[6] = {2, 3, 4, 0, 1, 5};
+constexpr int32_t kCasasLongas[6] = {15, 16, 17, 14, 13, 20};
 
 /* Sets both currencies, by each of the three set-ups in turn, then the
    working currency; then every name and decimals export and row. */
-void moedas(Script &s, int32_t uem, double base, double alt, int32_t trabalho, int vez) {
+void moedas(Script &s, int32_t uem, double base, double alt, int32_t trabalho, int vez, bool longas = false) {
+    const int32_t *kCasas = longas ? kCasasLongas : kCasasUsuais;
     std::vector<Value> a = {T("EUR"), I(uem),     D(base), I(kCasas[0]), I(kCasas[1]),
                             T("USD"), I(vez % 2), D(alt),  I(kCasas[3]), I(kCasas[4])};
     const char *nome = vez % 3 == 0   ? "InicializaMoedas"
@@ -69,9 +73,12 @@ void cambios(const Conversoes &c, std::vector<Script> &out) {
         for (int32_t uem : {0, 1})
             for (int32_t trabalho : {0, 1}) {
                 Script &s = out.emplace_back();
-                moedas(s, uem, m[0], m[1], trabalho, vez++);
+                // With the alternative currency working, decimals that keep
+                // every bit; a specific currency's too.
+                moedas(s, uem, m[0], m[1], trabalho, vez++, trabalho != 0);
+                const int32_t especifica = trabalho != 0 ? 17 : vez % 4 == 1 ? -2 : 2;
                 for (const auto &k : kCambios)
-                    for (double v : kValores) c.put({v, {k[0], k[1], 0}, vez % 2, vez % 4 == 0 ? -2 : 2, 0}, s);
+                    for (double v : kValores) c.put({v, {k[0], k[1], 0}, vez % 2, especifica, 0}, s);
             }
 }
 

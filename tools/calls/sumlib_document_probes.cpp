@@ -164,21 +164,24 @@ void por_taxas(std::vector<Script> &out, bool cautious) {
     static constexpr int32_t kTipos[] = {10, 20, 41, 50, 51, 70, 80, 90, 40, 12, 29};
     Script &s = out.emplace_back();
     int n = 0;
+    // VAT to 2 decimals, and to so many that its last bits show, where an
+    // order of operations does.
     for (const auto &taxas : kTaxas)
-        for (int32_t reg : {0, 1}) {
-            Documento d{3, 1, reg, 1, 2, 2, {}};
-            for (int i = 0; i < 11; ++i) {
-                const double preco = i % 2 == 0 ? 0.05 : 12.345 * (i + 1);
-                d.linhas.push_back({kTipos[i],
-                                    taxas[i % taxas.size()],
-                                    preco,
-                                    1.0 + i % 3,
-                                    {i % 3 == 0 ? 10.0 : 0, 0, 0},
-                                    0,
-                                    i % 2 == 0 ? "NOR" : "RED"});
+        for (int32_t reg : {0, 1})
+            for (int32_t ai : {2, 20}) {
+                Documento d{3, 1, reg, 1, 2, ai, {}};
+                for (int i = 0; i < 11; ++i) {
+                    const double preco = i % 2 == 0 ? 0.05 : 12.345 * (i + 1);
+                    d.linhas.push_back({kTipos[i],
+                                        taxas[i % taxas.size()],
+                                        preco,
+                                        1.0 + i % 3,
+                                        {i % 3 == 0 ? 10.0 : 0, 0, 0},
+                                        0,
+                                        i % 2 == 0 ? "NOR" : "RED"});
+                }
+                documento(s, d, static_cast<Caminho>(n++ % 4), cautious);
             }
-            documento(s, d, static_cast<Caminho>(n++ % 4), cautious);
-        }
 }
 
 }  // namespace
