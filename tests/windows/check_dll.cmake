@@ -1,6 +1,7 @@
 # cmake -DFILE=<dll or exe> -DOBJDUMP=<objdump> -DNM=<nm>
 #       [-DDEBUG_FILE=<file>] [-DMAX_BYTES=<n>]
-#       [-DALLOWED=<allowed_imports.txt> [-DOLDEST_WINDOWS=<version>]]
+#       [-DALLOWED=<allowed_imports.txt> [-DALLOWED_ALSO=<list>]
+#        [-DOLDEST_WINDOWS=<version>]]
 #       [-DNO_START_UP=ON] -P check_dll.cmake
 #
 # A shipped Windows file as users get it:
@@ -8,7 +9,8 @@
 #     and carrying that file's CRC, and the debug file holding the symbols
 #     and debug information;
 #   - at most MAX_BYTES bytes;
-#   - importing only functions of the allow-list, each from the DLL the list
+#   - importing only functions of the allow-list (ALLOWED, and ALLOWED_ALSO
+#     for what a program needs beyond the DLLs), each from the DLL the list
 #     names, and, with OLDEST_WINDOWS, only functions that Windows version
 #     already has;
 #   - with NO_START_UP, nothing to run at load: the libraries' own entry
@@ -134,19 +136,21 @@ endforeach()
 
 if(ALLOWED)
   # Windows file names ignore case, function names do not.
-  file(STRINGS ${ALLOWED} rows)
-  foreach(row IN LISTS rows)
-    if(row MATCHES "^[ \t]*(#|$)")
-      continue()
-    endif()
-    if(NOT row MATCHES "^([^ \t]+)[ \t]+([^ \t]+)[ \t]+([^ \t]+)[ \t]+[^ \t]")
-      message(FATAL_ERROR "${ALLOWED}: expected 'DLL function version source': ${row}")
-    endif()
-    if(NOT CMAKE_MATCH_3 IN_LIST windows_versions)
-      message(FATAL_ERROR "${ALLOWED}: ${CMAKE_MATCH_3} is none of ${windows_versions}: ${row}")
-    endif()
-    string(TOLOWER "${CMAKE_MATCH_1}" listed_dll)
-    set(since_${listed_dll}/${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
+  foreach(list_file IN ITEMS ${ALLOWED} ${ALLOWED_ALSO})
+    file(STRINGS ${list_file} rows)
+    foreach(row IN LISTS rows)
+      if(row MATCHES "^[ \t]*(#|$)")
+        continue()
+      endif()
+      if(NOT row MATCHES "^([^ \t]+)[ \t]+([^ \t]+)[ \t]+([^ \t]+)[ \t]+[^ \t]")
+        message(FATAL_ERROR "${list_file}: expected 'DLL function version source': ${row}")
+      endif()
+      if(NOT CMAKE_MATCH_3 IN_LIST windows_versions)
+        message(FATAL_ERROR "${list_file}: ${CMAKE_MATCH_3} is none of ${windows_versions}: ${row}")
+      endif()
+      string(TOLOWER "${CMAKE_MATCH_1}" listed_dll)
+      set(since_${listed_dll}/${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
+    endforeach()
   endforeach()
   if(OLDEST_WINDOWS)
     list(FIND windows_versions ${OLDEST_WINDOWS} oldest)
@@ -159,7 +163,7 @@ if(ALLOWED)
     string(TOLOWER "${import_dll}" import_dll)
     string(REGEX REPLACE "^[^ ]+ " "${import_dll}/" key "${import}")
     if(NOT DEFINED since_${key})
-      string(APPEND problems "\n  imports ${import}, which ${ALLOWED} does not allow")
+      string(APPEND problems "\n  imports ${import}, which no allow-list (${ALLOWED} ${ALLOWED_ALSO}) allows")
     elseif(OLDEST_WINDOWS)
       list(FIND windows_versions ${since_${key}} since)
       if(since GREATER oldest)

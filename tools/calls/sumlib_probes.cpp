@@ -79,7 +79,7 @@ void centimos(Script &s) {
 }
 
 void numeros(Script &s, bool cautious) {
-    static constexpr double kNumeros[] = {0, 1, 7, 123.45, 999, 65535, 65536, 2147483647, 2147483648, 4294967295};
+    static constexpr double kNumeros[] = {0, 1, 7, 123.45, 999, 9999, 65535, 65536, 2147483647, 2147483648, 4294967295};
     for (double x : kNumeros) {
         s.push_back(report("CRWParaTexto", {Vn(x)}));
         s.push_back(report("CRWParaTexto", {Vn(std::nextafter(x, kInf))}));

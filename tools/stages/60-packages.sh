@@ -111,8 +111,8 @@ part "unpacked, file lists"
 for w in win32 win64; do
   D=$U/$w/uflibs-$version-$w
   case $w in
-    win32) triple=i686-w64-mingw32 limits=(-DMAX_BYTES=102400 -DOLDEST_WINDOWS=XPSP3) ;;
-    win64) triple=x86_64-w64-mingw32 limits=() ;;
+    win32) triple=i686-w64-mingw32 limits=(-DMAX_BYTES=102400 -DOLDEST_WINDOWS=XPSP3) oldest=(-DOLDEST_WINDOWS=XPSP3) ;;
+    win64) triple=x86_64-w64-mingw32 limits=() oldest=() ;;
   esac
   for l in sumlib monlib fxlib; do
     cmake -DFILE="$D/$l.dll" -DOBJDUMP=$triple-objdump -DNM=$triple-nm \
@@ -125,7 +125,9 @@ for w in win32 win64; do
     fi
   done
   if [ -f "$D/ufhost.exe" ]; then
-    cmake -DFILE="$D/ufhost.exe" -DOBJDUMP=$triple-objdump -DNM=$triple-nm -P tests/windows/check_dll.cmake
+    cmake -DFILE="$D/ufhost.exe" -DOBJDUMP=$triple-objdump -DNM=$triple-nm \
+      -DALLOWED=tests/windows/allowed_imports.txt -DALLOWED_ALSO=tests/windows/allowed_imports_ufhost.txt \
+      "${oldest[@]}" -P tests/windows/check_dll.cmake
   fi
 done
 part "Windows files as shipped"
