@@ -59,7 +59,6 @@ bool ComparisonSide::begin(long k, std::size_t steps) {
     uint8_t kind = 0;
     uint32_t at = 0, n = 0;
     read_ = 0;
-    fine = true;
     crashed_at.reset();
     how.clear();
     fine = reader_->byte(kind) && kind == records::kScript && reader_->u32(at) && reader_->u32(n) &&
