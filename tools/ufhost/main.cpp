@@ -6,6 +6,7 @@
  *
  *   ufhost [-l] [-n] [-e LINE]... [-f SCRIPT]... LIBRARY...
  *   ufhost --compare OLD NEW [--cases N] [--seed S] [--all] ...
+ *   ufhost --install APP | --rollback APP [BACKUP] | --installed APP (install.h)
  */
 #include <cerrno>
 #include <cstring>
@@ -17,6 +18,7 @@
 
 #include "tools/ufhost/compare.h"
 #include "tools/ufhost/host.h"
+#include "tools/ufhost/install.h"
 #include "tools/ufhost/platform.h"
 #include "tools/ufhost/text.h"
 
@@ -25,6 +27,7 @@ namespace {
 constexpr const char *kUsage =
     "usage: ufhost [OPTIONS] LIBRARY...\n"
     "       ufhost --compare OLD NEW [--cases N] [--seed S] [--all]\n"
+    "       ufhost --install APP [--accept-differences] | --rollback APP [BACKUP] | --installed APP\n"
     "Loads report-function libraries from their files, as the report engine does.\n"
     "\n"
     "  -l, --list            list each library's function table (the default when\n"
@@ -141,6 +144,8 @@ int main(int argc, char **argv) {
     ufhost::setup_standard_streams();
     const std::vector<std::string> args = ufhost::utf8_arguments(argc, argv);
     if (!args.empty() && args[0] == "--compare-side") return ufhost::compare_side(args);
+    if (!args.empty() && args[0] == "--install-load-check") return ufhost::install_load_side(args);
+    if (ufhost::is_install_command(args)) return ufhost::install_command(args, std::cout, std::cerr);
     for (const std::string &a : args)
         if (a == "--compare") return compare_command(args);
     return host_command(args);

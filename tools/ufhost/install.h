@@ -1,0 +1,38 @@
+/*
+ * ufhost --install APP, --rollback APP [BACKUP], --installed APP: the three
+ * libraries of a folder the application loads them from (APP) replaced by
+ * those of the package ufhost runs from, in one step that either completes
+ * or leaves APP as it was; the old files kept in a dated backup folder of
+ * their own inside APP, and put back from there in one step too.
+ *
+ * "The package" is the folder of ufhost's own file (the unpacked release
+ * package: the three libraries and its SHA256SUMS), or the one --package
+ * names.  Every file copied goes through memory, where its SHA-256 was
+ * checked, is read back and checked again where it landed, and each library
+ * copied is loaded once in a process of its own (so that a library that
+ * crashes on loading cannot stop the install half way).
+ */
+#ifndef UFHOST_INSTALL_H
+#define UFHOST_INSTALL_H
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace ufhost {
+
+/* Whether the arguments ask for --install, --rollback or --installed. */
+bool is_install_command(const std::vector<std::string> &args);
+
+/* Runs it.  0 done, 1 refused (nothing changed) or rolled back, 2 bad
+   usage. */
+int install_command(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+/* The process that loads one copied library:
+   "--install-load-check FILE --pipe P --board B", as the install starts
+   it. */
+int install_load_side(const std::vector<std::string> &args);
+
+}  // namespace ufhost
+
+#endif
