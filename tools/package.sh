@@ -6,7 +6,9 @@
 #   uflibs-<version>-win32.zip            the 32-bit DLLs (what the invoicing
 #                                         application loads), ufhost.exe,
 #                                         .def files, import libraries,
-#                                         headers, the example, README-Windows.txt
+#                                         headers, the example, README-Windows.txt,
+#                                         and SHA256SUMS of these files (which
+#                                         ufhost --install checks)
 #   uflibs-<version>-win32-debug.zip      their debug information
 #   uflibs-<version>-win64.zip, uflibs-<version>-win64-debug.zip   likewise
 #   uflibs-<version>-linux-<machine>.tar.gz   the tree cmake --install lays out
@@ -116,6 +118,11 @@ for preset in mingw32 mingw64; do
       mkdir -p "$(dirname "$stage/$folder/$place")"
       cp "$file" "$stage/$folder/$place"
     done <"$list"
+    # The unpacked folder checks itself: ufhost --install reads this before
+    # it copies a library anywhere.
+    if [ "$part" = main ]; then
+      (cd "$stage/$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS)
+    fi
     normalise "$stage/$folder"
   done
   zip_tree "$work/$name-main" "$folder" "$work/out/$folder.zip"

@@ -4,10 +4,10 @@
 #
 # ufhost --install, --rollback and --installed as a user runs them, in WORK:
 #   package/    the three libraries and their SHA256SUMS (the package)
-#   package-b/  another package: sumlib without commas in its amounts in words
+#   package-b/  another package: a sumlib that crashes on one call
 #   app/        the folder the application loads them from: at first the
 #               package's monlib and fxlib and an older sumlib that differs
-#               (one that crashes on one call), so the comparison has
+#               (no commas in its amounts in words), so the comparison has
 #               something to show.
 # Each scenario checks every exit status and message, and after each
 # refusal or failure that app/ holds exactly what it held: every file and
@@ -45,7 +45,7 @@ endfunction()
 function(make_app)
   file(REMOVE_RECURSE ${app})
   file(MAKE_DIRECTORY ${app})
-  file(COPY_FILE ${FALHA} ${app}/${sumlib_name})
+  file(COPY_FILE ${SEM_VIRGULA} ${app}/${sumlib_name})
   file(COPY_FILE ${MONLIB} ${app}/${monlib_name})
   file(COPY_FILE ${FXLIB} ${app}/${fxlib_name})
 endfunction()
@@ -134,6 +134,8 @@ if(SCENARIO STREQUAL "before_and_after")
   ufhost(STATUS 0 ARGS --installed ${app} --package ${package}
     EXPECT "${sumlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    neither the package's nor kept in a backup\n"
            "${monlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    the package's\n" "No backup folders")
+  refused(ARGS --rollback ${app} --package ${package}
+    EXPECT "--rollback refused: APP holds no backup folder of ufhost --install\n" ${nothing_changed})
   refused(ARGS ${install} EXPECT "${sumlib_name}:\n" "NEW DIFFERS from OLD"
                                  "${monlib_name}: no difference\n" "answer differently" ${nothing_changed})
   ufhost(STATUS 0 ARGS ${install} --accept-differences
@@ -147,7 +149,7 @@ if(SCENARIO STREQUAL "before_and_after")
     endif()
   endforeach()
   file(READ ${app}/${backup}/manifest.txt manifest)
-  file(SHA256 ${FALHA} old_digest)
+  file(SHA256 ${SEM_VIRGULA} old_digest)
   if(NOT manifest MATCHES "\nfile\t${sumlib_name}\t[0-9]+\t${old_digest}\t")
     fail("the manifest does not list the old ${sumlib_name}:\n${manifest}")
   endif()
@@ -188,6 +190,19 @@ elseif(SCENARIO STREQUAL "refusals")
   # Rollback: the files it would put back held open; then nothing to put back.
   refused(HOLD ${app}/${fxlib_name} ARGS --rollback ${app} --package ${package}
     EXPECT "--rollback refused: cannot open [^\n]*${fxlib_name} for writing: a running program has it open")
+  # Rollback: a backup whose file no longer matches its manifest; a file
+  # of APP that no package or backup holds, which a rollback would lose.
+  file(GLOB backup ${app}/uflibs-backup-*)
+  file(COPY_FILE ${backup}/${monlib_name} ${WORK}/kept-${monlib_name})
+  file(APPEND ${backup}/${monlib_name} "x")
+  refused(ARGS --rollback ${app} --package ${package}
+    EXPECT "--rollback refused: the backup's ${monlib_name} is not the file its manifest lists \\(damaged\\)")
+  file(COPY_FILE ${WORK}/kept-${monlib_name} ${backup}/${monlib_name})
+  file(COPY_FILE ${app}/${fxlib_name} ${WORK}/kept-${fxlib_name})
+  file(APPEND ${app}/${fxlib_name} "x")
+  refused(ARGS --rollback ${app} --package ${package}
+    EXPECT "--rollback refused: [^\n]*${fxlib_name} is neither the package's nor kept in a backup: it would be lost")
+  file(COPY_FILE ${WORK}/kept-${fxlib_name} ${app}/${fxlib_name})
   ufhost(STATUS 0 ARGS --rollback ${app} --package ${package} EXPECT "Restored uflibs-backup-")
   refused(ARGS --rollback ${app} --package ${package}
     EXPECT "--rollback refused: every backup of APP has been put back already; name the one to put back")
@@ -219,7 +234,7 @@ elseif(SCENARIO STREQUAL "failures_rollback")
 
 elseif(SCENARIO STREQUAL "two_installs_two_rollbacks")
   set(package_b ${WORK}/package-b)
-  make_package(${package_b} ${SEM_VIRGULA})
+  make_package(${package_b} ${FALHA})
   file(MAKE_DIRECTORY ${WORK}/first)
   foreach(name IN LISTS names)
     file(COPY_FILE ${app}/${name} ${WORK}/first/${name})

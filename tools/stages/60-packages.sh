@@ -101,9 +101,21 @@ expect_files "$U/linux/$linux" bin/ufhost include/uf_engine.h share/uflibs/examp
 for w in win32 win64; do
   host=()
   [ -f "$U/$w/uflibs-$version-$w/ufhost.exe" ] && host=(ufhost.exe ufhost.exe.debug)
-  expect_files "$U/$w/uflibs-$version-$w" README-Windows.txt include/uf_engine.h examples/invoice.ufs \
+  expect_files "$U/$w/uflibs-$version-$w" README-Windows.txt SHA256SUMS include/uf_engine.h examples/invoice.ufs \
     examples/invoice.expected "${host[@]}" \
     $(for l in sumlib monlib fxlib; do echo $l.dll $l.dll.debug include/$l.h lib/$l.def lib/$l.dll.a; done)
+done
+# Each Windows folder's own SHA256SUMS, as ufhost --install reads it: every
+# file of the folder but the debug files unpacked beside them.
+for w in win32 win64; do
+  D=$U/$w/uflibs-$version-$w
+  (cd "$D" && sha256sum --quiet -c SHA256SUMS)
+  listed=$(cut -c67- "$D/SHA256SUMS")
+  want=$(cd "$D" && find . -type f ! -name SHA256SUMS ! -name '*.debug' | sed 's|^\./||' | LC_ALL=C sort)
+  if [ "$listed" != "$want" ]; then
+    echo "packages: $w: SHA256SUMS does not list exactly the package's files" >&2
+    exit 1
+  fi
 done
 part "unpacked, file lists"
 
@@ -160,6 +172,25 @@ for w in win64 win32; do
     exit 1
   fi
   echo "--- packages: the unpacked $w package prints examples/invoice.expected under Wine"
+  # ufhost --installed and --install from the unpacked folder, its own
+  # package by default: a folder of the same DLLs already holds them (no
+  # comparison, so no child process, which the emulated loader cannot start).
+  mkdir -p "$C/app-$w"
+  cp "$D"/*.dll "$C/app-$w/"
+  "$run" "$D/ufhost.exe" --installed "$C/app-$w" | tee "$C/installed-$w.txt"
+  if [ "$(tr -d '
+' <"$C/installed-$w.txt" | grep -c "^    the package's$")" != 3 ]; then
+    echo "packages: the unpacked $w ufhost.exe --installed does not take its folder for its package" >&2
+    exit 1
+  fi
+  status=0
+  "$run" "$D/ufhost.exe" --install "$C/app-$w" 2>"$C/install-$w.txt" || status=$?
+  if [ $status != 1 ] || ! grep -q "already holds this package's" "$C/install-$w.txt"; then
+    cat "$C/install-$w.txt" >&2
+    echo "packages: the unpacked $w ufhost.exe --install did not refuse its own files (status $status)" >&2
+    exit 1
+  fi
+  echo "--- packages: the unpacked $w ufhost.exe --installed and --install take its folder as their package"
 done
 if [ -f "${T}mingw64/windows_loader_test.exe" ]; then
   # Beside the unpacked DLLs, as the application stands beside them.

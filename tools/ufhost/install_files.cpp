@@ -49,7 +49,9 @@ std::string join(const std::string &folder, const std::string &name) {
     const char last = folder.back();
 #if defined(_WIN32)
     if (last == '\\' || last == '/' || last == ':') return folder + name;
-    return cat(folder, '\\', name);
+    // A folder written with forward slashes keeps them.
+    const bool forward = folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
+    return cat(folder, forward ? '/' : '\\', name);
 #else
     return last == '/' ? folder + name : cat(folder, '/', name);
 #endif
