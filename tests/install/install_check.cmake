@@ -135,7 +135,7 @@ if(SCENARIO STREQUAL "before_and_after")
     EXPECT "${sumlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    neither the package's nor kept in a backup\n"
            "${monlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    the package's\n" "No backup folders")
   refused(ARGS --rollback ${app} --package ${package}
-    EXPECT "--rollback refused: APP holds no backup folder of ufhost --install\n" ${nothing_changed})
+    EXPECT "--rollback refused: [^\n]*app holds no backup folder of ufhost --install\n" ${nothing_changed})
   refused(ARGS ${install} EXPECT "${sumlib_name}:\n" "NEW DIFFERS from OLD"
                                  "${monlib_name}: no difference\n" "answer differently" ${nothing_changed})
   ufhost(STATUS 0 ARGS ${install} --accept-differences
@@ -186,7 +186,7 @@ elseif(SCENARIO STREQUAL "refusals")
   # A second install of the same files.
   ufhost(STATUS 0 ARGS ${install} --accept-differences EXPECT "Installed\\.")
   refused(ARGS ${install} --accept-differences
-    EXPECT "--install refused: APP already holds this package's sumlib, monlib and fxlib, byte for byte" ${nothing_changed})
+    EXPECT "--install refused: [^\n]*app already holds this package's sumlib, monlib and fxlib, byte for byte" ${nothing_changed})
   # Rollback: the files it would put back held open; then nothing to put back.
   refused(HOLD ${app}/${fxlib_name} ARGS --rollback ${app} --package ${package}
     EXPECT "--rollback refused: cannot open [^\n]*${fxlib_name} for writing: a running program has it open")
@@ -205,9 +205,9 @@ elseif(SCENARIO STREQUAL "refusals")
   file(COPY_FILE ${WORK}/kept-${fxlib_name} ${app}/${fxlib_name})
   ufhost(STATUS 0 ARGS --rollback ${app} --package ${package} EXPECT "Restored uflibs-backup-")
   refused(ARGS --rollback ${app} --package ${package}
-    EXPECT "--rollback refused: every backup of APP has been put back already; name the one to put back")
+    EXPECT "--rollback refused: every backup in [^\n]*app has been put back already; name the one to put back")
   refused(ARGS --rollback ${app} uflibs-backup-19990101-000000 --package ${package}
-    EXPECT "--rollback refused: APP holds no backup named uflibs-backup-19990101-000000")
+    EXPECT "--rollback refused: [^\n]*app holds no backup named uflibs-backup-19990101-000000")
 
 elseif(SCENARIO STREQUAL "failures_install")
   # A failure at each copy and each check: every old file put back, and no
@@ -216,7 +216,7 @@ elseif(SCENARIO STREQUAL "failures_install")
     if(step MATCHES "backup")
       set(expect "the copy of [^\n]* does not read back the same" ${nothing_changed})
     else()
-      set(expect "every old file was put back: APP holds what it held before\n")
+      set(expect "every old file was put back: the folder holds what it held before\n")
     endif()
     refused(FAIL "${step}" ARGS ${install} --accept-differences EXPECT ${expect})
   endforeach()
@@ -227,7 +227,7 @@ elseif(SCENARIO STREQUAL "failures_rollback")
   ufhost(STATUS 0 ARGS ${install} --accept-differences EXPECT "Installed\\.")
   foreach(step "copy 1" "copy 3" "hash 2" "load 1" "load 3")
     refused(FAIL "${step}" ARGS --rollback ${app} --package ${package}
-      EXPECT "every old file was put back: APP holds what it held before\n")
+      EXPECT "every old file was put back: the folder holds what it held before\n")
   endforeach()
   app_holds(${package})
   ufhost(STATUS 0 ARGS --rollback ${app} --package ${package} EXPECT "Restored uflibs-backup-")

@@ -75,7 +75,9 @@ bool parse(const std::vector<std::string> &args, Args &a, std::string &error) {
     }
     const std::size_t most = a.command == "--rollback" ? 2 : 1;
     if (plain.empty() || plain.size() > most)
-        error = cat(a.command, plain.empty() ? " needs the folder APP" : " takes one folder APP");
+        error = cat(a.command, plain.empty()               ? " needs the folder APP"
+                               : a.command == "--rollback" ? " takes the folder APP and at most one BACKUP"
+                                                           : " takes one folder APP");
     else if (a.accept && a.command != "--install")
         error = "--accept-differences goes with --install";
     if (!error.empty()) return false;
@@ -283,10 +285,10 @@ Outcome replace(std::vector<Swap> &swaps, std::ostream &out, std::ostream &err) 
     out << "\n";
     err << "ufhost: " << error << "\n";
     if (put_back(swaps, err)) {
-        err << "ufhost: every old file was put back: APP holds what it held before\n";
+        err << "ufhost: every old file was put back: the folder holds what it held before\n";
         return Outcome::PutBack;
     }
-    err << "ufhost: APP is NOT as it was: copy the files of the backup folder back by hand\n";
+    err << "ufhost: THE FOLDER IS NOT AS IT WAS: copy the files of the backup folder back by hand\n";
     return Outcome::Broken;
 }
 
@@ -400,7 +402,7 @@ bool may_install(const Files &app, const Files &package, std::string &why) {
     bool same = true;
     for (int i = 0; i < kCount; ++i) same = same && app.sha[i] == package.sha[i];
     if (same) {
-        why = "APP already holds this package's sumlib, monlib and fxlib, byte for byte";
+        why = cat(app.folder, " already holds this package's sumlib, monlib and fxlib, byte for byte");
         return false;
     }
     return all_writable(app, why);
@@ -440,8 +442,9 @@ int install_files_of(const Args &a, std::ostream &out, std::ostream &err) {
     std::string reports[kCount];
     if (!compare_all(app, package, reports, out) && !a.accept)
         return refuse("--install", a.app,
-                      "the package's libraries answer differently from APP's (above); read the whole report with "
-                      "ufhost --compare OLD NEW, and install with --accept-differences if that is what you want",
+                      cat("the package's libraries answer differently from those in ", a.app,
+                          " (above); read the whole reports with ufhost --compare OLD NEW, and install with "
+                          "--accept-differences if that is what you want"),
                       err);
     Backup b;
     if (!keep_old_files(app, package, reports, b, why)) {
@@ -482,7 +485,8 @@ std::string known_as(int i, const std::string &sha, const std::map<std::string, 
 }
 
 /* The one named, or the newest not put back yet. */
-bool choose_backup(const std::string &named, const std::vector<Backup> &backups, Backup &b, std::string &why) {
+bool choose_backup(const std::string &app, const std::string &named, const std::vector<Backup> &backups, Backup &b,
+                   std::string &why) {
     for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
         const bool wanted = named.empty() ? it->manifest.restored.empty() : it->name == named || it->folder == named;
         if (wanted) {
@@ -491,11 +495,11 @@ bool choose_backup(const std::string &named, const std::vector<Backup> &backups,
         }
     }
     if (!named.empty())
-        why = cat("APP holds no backup named ", named);
+        why = cat(app, " holds no backup named ", named);
     else if (backups.empty())
-        why = "APP holds no backup folder of ufhost --install";
+        why = cat(app, " holds no backup folder of ufhost --install");
     else
-        why = "every backup of APP has been put back already; name the one to put back";
+        why = cat("every backup in ", app, " has been put back already; name the one to put back");
     return false;
 }
 
@@ -530,7 +534,7 @@ bool may_roll_back(const Files &app, const Backup &b, const std::vector<Backup> 
                       "copy it elsewhere first");
         if (!why.empty()) return false;
     }
-    if (same) why = cat("APP already holds the files of ", b.name);
+    if (same) why = cat(app.folder, " already holds the files of ", b.name);
     return !same && all_writable(app, why);
 }
 
@@ -539,7 +543,7 @@ int rollback(const Args &a, std::ostream &out, std::ostream &err) {
     Backup b;
     std::string why, bytes[kCount];
     const std::vector<Backup> backups = backups_of(a.app);
-    if (!read_three(a.app, app, why) || !choose_backup(a.backup, backups, b, why) ||
+    if (!read_three(a.app, app, why) || !choose_backup(a.app, a.backup, backups, b, why) ||
         !may_roll_back(app, b, backups, package_sums(a.package), bytes, why))
         return refuse("--rollback", a.app, why, err);
     out << "Putting back the files kept in " << b.folder << " (made " << b.manifest.made << ")\n";
