@@ -352,14 +352,16 @@ bool write_manifest(const Backup &b, std::string &error) {
 
 /* ---- the comparison before an install ---- */
 
-/* The lines of a comparison's report worth showing here: the rows that
-   differed, the count of calls and differences, the verdict. */
+/* The lines of a comparison's report worth showing here: the table's
+   heading and the rows that differed, the count of calls and differences,
+   the verdict. */
 void summarise(const std::string &report, std::ostream &out) {
     std::istringstream in(report);
     std::string line, last;
     while (std::getline(in, line)) {
         const bool differed = line.size() > 3 && line.compare(line.size() - 3, 3, "<--") == 0;
-        if (differed || line.find(" calls made, ") != std::string::npos)
+        if (differed || line.find(" calls made, ") != std::string::npos ||
+            line.find("export or table row") != std::string::npos)
             out << "    " << line.substr(line.find_first_not_of(' ')) << "\n";
         if (!line.empty()) last = line;
     }
