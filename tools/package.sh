@@ -121,7 +121,8 @@ for preset in mingw32 mingw64; do
     # The unpacked folder checks itself: ufhost --install reads this before
     # it copies a library anywhere.
     if [ "$part" = main ]; then
-      (cd "$stage/$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS)
+      (cd "$stage/$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum) >"$stage/SHA256SUMS"
+      mv "$stage/SHA256SUMS" "$stage/$folder/SHA256SUMS"
     fi
     normalise "$stage/$folder"
   done
