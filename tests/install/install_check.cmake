@@ -161,8 +161,13 @@ if(SCENARIO STREQUAL "before_and_after")
 elseif(SCENARIO STREQUAL "refusals")
   # A missing library.
   file(RENAME ${app}/${fxlib_name} ${WORK}/${fxlib_name})
-  refused(ARGS ${install} --accept-differences EXPECT "--install refused: it has no ${fxlib_name}" ${nothing_changed})
+  refused(ARGS ${install} --accept-differences EXPECT "--install refused: [^\n]*app has no ${fxlib_name}\n" ${nothing_changed})
+  refused(ARGS --installed ${app} --package ${package} EXPECT "\n  ${fxlib_name}  MISSING\n")
   file(RENAME ${WORK}/${fxlib_name} ${app}/${fxlib_name})
+  file(RENAME ${package}/${sumlib_name} ${WORK}/${sumlib_name})
+  refused(ARGS ${install} --accept-differences
+    EXPECT "--install refused: the package [^\n]*package has no ${sumlib_name}\n" ${nothing_changed})
+  file(RENAME ${WORK}/${sumlib_name} ${package}/${sumlib_name})
   # A library of the other machine (a 64-bit one given to a 32-bit package, or the reverse).
   file(COPY_FILE ${app}/${monlib_name} ${WORK}/${monlib_name})
   execute_process(COMMAND ${EMULATOR} ${TOOL} machine ${app}/${monlib_name} RESULT_VARIABLE rc)

@@ -116,7 +116,7 @@ bool read_three(const std::string &folder, Files &f, std::string &error) {
     for (int i = 0; i < kCount; ++i) {
         f.path[i] = files::join(folder, kFile[i]);
         if (!files::is_file(f.path[i])) {
-            error = cat("it has no ", kFile[i], " (", f.path[i], ")");
+            error = cat(folder, " has no ", kFile[i]);
             return false;
         }
         if (!files::read(f.path[i], f.bytes[i], error)) return false;
@@ -438,7 +438,7 @@ bool keep_old_files(const Files &app, const Files &package, const std::string (&
 int install_files_of(const Args &a, std::ostream &out, std::ostream &err) {
     Files app, package;
     std::string why;
-    if (!read_three(a.package, package, why)) return refuse("--install", a.app, cat("the package: ", why), err);
+    if (!read_three(a.package, package, why)) return refuse("--install", a.app, cat("the package ", why), err);
     if (!read_three(a.app, app, why) || !may_install(app, package, why)) return refuse("--install", a.app, why, err);
     out << "Installing the libraries of " << package.folder << "\ninto " << app.folder << "\n";
     std::string reports[kCount];

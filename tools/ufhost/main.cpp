@@ -6,7 +6,6 @@
  *
  *   ufhost [-l] [-n] [-e LINE]... [-f SCRIPT]... LIBRARY...
  *   ufhost --compare OLD NEW [--cases N] [--seed S] [--all] ...
- *   ufhost --install APP | --rollback APP [BACKUP] | --installed APP (install.h)
  */
 #include <cerrno>
 #include <cstring>
@@ -27,7 +26,6 @@ namespace {
 constexpr const char *kUsage =
     "usage: ufhost [OPTIONS] LIBRARY...\n"
     "       ufhost --compare OLD NEW [--cases N] [--seed S] [--all]\n"
-    "       ufhost --install APP [--accept-differences] | --rollback APP [BACKUP] | --installed APP\n"
     "Loads report-function libraries from their files, as the report engine does.\n"
     "\n"
     "  -l, --list            list each library's function table (the default when\n"
