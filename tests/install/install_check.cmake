@@ -134,8 +134,6 @@ if(SCENARIO STREQUAL "before_and_after")
   ufhost(STATUS 0 ARGS --installed ${app} --package ${package}
     EXPECT "${sumlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    neither the package's nor kept in a backup\n"
            "${monlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    the package's\n" "No backup folders")
-  refused(ARGS --rollback ${app} --package ${package}
-    EXPECT "--rollback refused: [^\n]*app holds no backup folder of ufhost --install\n" ${nothing_changed})
   refused(ARGS ${install} EXPECT "${sumlib_name}:\n" "NEW DIFFERS from OLD"
                                  "${monlib_name}: no difference\n" "answer differently" ${nothing_changed})
   ufhost(STATUS 0 ARGS ${install} --accept-differences
@@ -158,7 +156,11 @@ if(SCENARIO STREQUAL "before_and_after")
            "${monlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    the package's, kept in ${backup}\n"
            "Backups, oldest first:\n  ${backup}  made ")
 
-elseif(SCENARIO STREQUAL "refusals")
+elseif(SCENARIO STREQUAL "refusals_before_comparing")
+  ufhost(STATUS 0 ARGS --installed ${app} --package ${package}
+    EXPECT "${sumlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    neither the package's nor kept in a backup\n")
+  refused(ARGS --rollback ${app} --package ${package}
+    EXPECT "--rollback refused: [^\n]*app holds no backup folder of ufhost --install\n" ${nothing_changed})
   # A missing library.
   file(RENAME ${app}/${fxlib_name} ${WORK}/${fxlib_name})
   refused(ARGS ${install} --accept-differences EXPECT "--install refused: [^\n]*app has no ${fxlib_name}\n" ${nothing_changed})
@@ -171,14 +173,13 @@ elseif(SCENARIO STREQUAL "refusals")
   # A library of the other machine (a 64-bit one given to a 32-bit package, or the reverse).
   file(COPY_FILE ${app}/${monlib_name} ${WORK}/${monlib_name})
   execute_process(COMMAND ${EMULATOR} ${TOOL} machine ${app}/${monlib_name} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    fail("install_tool machine ${app}/${monlib_name}: exit status ${rc}")
+  endif()
   refused(ARGS ${install} --accept-differences
     EXPECT "--install refused: [^\n]*${monlib_name} is a [0-9]+-bit [^\n]* library and the package's ${monlib_name} a [0-9]+-bit [^\n]* one: this is the package for the other kind of application"
            ${nothing_changed})
   file(COPY_FILE ${WORK}/${monlib_name} ${app}/${monlib_name})
-  # A library the running application has loaded.
-  refused(HOLD ${app}/${sumlib_name} ARGS ${install} --accept-differences
-    EXPECT "--install refused: cannot open [^\n]*${sumlib_name} for writing: a running program has it open \\(close the application first\\)"
-           ${nothing_changed})
   # A damaged package.
   file(APPEND ${package}/${fxlib_name} "x")
   refused(ARGS ${install} --accept-differences
@@ -188,6 +189,12 @@ elseif(SCENARIO STREQUAL "refusals")
   file(REMOVE ${package}/SHA256SUMS)
   refused(ARGS ${install} --accept-differences EXPECT "--install refused: the package [^\n]* has no readable SHA256SUMS")
   make_package(${package} ${SUMLIB})
+
+elseif(SCENARIO STREQUAL "refusals")
+  # A library the running application has loaded.
+  refused(HOLD ${app}/${sumlib_name} ARGS ${install} --accept-differences
+    EXPECT "--install refused: cannot open [^\n]*${sumlib_name} for writing: a running program has it open \\(close the application first\\)"
+           ${nothing_changed})
   # A second install of the same files.
   ufhost(STATUS 0 ARGS ${install} --accept-differences EXPECT "Installed\\.")
   refused(ARGS ${install} --accept-differences
