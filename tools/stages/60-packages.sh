@@ -178,8 +178,7 @@ for w in win64 win32; do
   mkdir -p "$C/app-$w"
   cp "$D"/*.dll "$C/app-$w/"
   "$run" "$D/ufhost.exe" --installed "$C/app-$w" | tee "$C/installed-$w.txt"
-  if [ "$(tr -d '
-' <"$C/installed-$w.txt" | grep -c "^    the package's$")" != 3 ]; then
+  if [ "$(tr -d '\r' <"$C/installed-$w.txt" | grep -c "^    the package's$")" != 3 ]; then
     echo "packages: the unpacked $w ufhost.exe --installed does not take its folder for its package" >&2
     exit 1
   fi
