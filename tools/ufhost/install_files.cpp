@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -23,12 +24,24 @@ namespace ufhost::files {
 
 namespace {
 
-std::string local_time(const char *format) {
-    const std::time_t t = std::time(nullptr);
-    char text[32] = "";
-    std::strftime(text, sizeof text, format, std::localtime(&t));
-    return text;
+/* The local time's fields: year, month, day, hour, minute, second.  On
+   Windows from the system itself: ufhost.exe then needs none of the C
+   runtime's time functions. */
+void local_time(int (&f)[6]) {
+#if defined(_WIN32)
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    const int fields[6] = {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+#else
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    const int fields[6] = {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+#endif
+    std::copy(fields, fields + 6, f);
 }
+
+std::string two(int n) { return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
 
 }  // namespace
 
@@ -57,9 +70,17 @@ std::string join(const std::string &folder, const std::string &name) {
 #endif
 }
 
-std::string stamp() { return local_time("%Y%m%d-%H%M%S"); }
+std::string stamp() {
+    int f[6];
+    local_time(f);
+    return cat(f[0], two(f[1]), two(f[2]), '-', two(f[3]), two(f[4]), two(f[5]));
+}
 
-std::string now() { return local_time("%Y-%m-%d %H:%M:%S"); }
+std::string now() {
+    int f[6];
+    local_time(f);
+    return cat(f[0], '-', two(f[1]), '-', two(f[2]), ' ', two(f[3]), ':', two(f[4]), ':', two(f[5]));
+}
 
 #if defined(_WIN32)
 
