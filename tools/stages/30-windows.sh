@@ -26,8 +26,9 @@ for preset in mingw32 mingw64; do
   part "$preset build"
   if [ $preset = mingw32 ]; then
     echo "--- windows: mingw32 test programs run under Wine's 32-bit loader, emulated by qemu-i386;"
-    echo "    left out there, and run in the other builds: the comparison tests (the emulated loader"
-    echo "    cannot start child processes) and the tests of threads running at once (*AtOnce)"
+    echo "    left out there, and run in the other builds: the comparison and install tests (the emulated"
+    echo "    loader cannot start child processes), the tests of threads running at once (*AtOnce), and"
+    echo "    those of the heap (*Heap*), which skip on Windows: a skipped test ends an emulated process"
   fi
   # Each emulated 32-bit program spends most of a minute starting: two at a time.
   ctest --test-dir "$B" --output-on-failure --timeout 900 -j2

@@ -194,7 +194,7 @@ done
 if [ -f "${T}mingw64/windows_loader_test.exe" ]; then
   # Beside the unpacked DLLs, as the application stands beside them.
   mkdir -p "$C/loader-run"
-  cp "$D"/*.dll "${T}mingw64/windows_loader_test.exe" "$C/loader-run/"
+  cp "$U/win64/uflibs-$version-win64"/*.dll "${T}mingw64/windows_loader_test.exe" "$C/loader-run/"
   (cd "$C/loader-run" && "$wine" windows_loader_test.exe --gtest_brief=1)
   echo "--- packages: the loader test loads the unpacked 64-bit DLLs under Wine"
 fi
