@@ -4,15 +4,13 @@
 #
 # The prefix is made by the 64-bit wineboot (the 32-bit one cannot run
 # here), and its syswow64 folder filled with the i386 PE files of Debian's
-# wine32 where wineboot left it empty.  WINEPREFIX as for wine64-run.sh.
+# wine32 where wineboot left it empty.  The prefix and its settings:
+# wine-env.sh.
 # Each start takes the better part of a minute (the emulator translates
 # Wine's own start-up); a 32-bit program that starts child processes cannot
 # run this way, nor can threads that run at the same time.
 set -e
-: "${WINEPREFIX:=${TMPDIR:-/tmp}/uflibs-wine-$(id -u)}"
-: "${WINEDEBUG:=-all}"
-WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
-export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+. "$(dirname "$0")/wine-env.sh"
 loader=${UF_WINE32:-/usr/lib/wine/wine}
 pe_files=/usr/lib/i386-linux-gnu/wine/i386-windows
 for need in "$loader" /usr/lib/wine/wine64 "$pe_files/kernel32.dll"; do
