@@ -86,9 +86,11 @@ TEST(Descarga, TheHeapComesBackRoundAfterRound) {
         CRUFLPROXY_ParaExtenso(1234.5, "euros", "c\xEAntimos");
         frame::release_everything();
     };
-    ronda();
-    const std::size_t antes = heap::in_use();
+    // Rounds first until the C library's own bookkeeping has settled (a few
+    // KB on i386); from then on a round gives back all it took.
     for (int i = 0; i < 10; ++i) ronda();
+    const std::size_t antes = heap::in_use();
+    for (int i = 0; i < 20; ++i) ronda();
     EXPECT_LT(heap::in_use(), antes + 1024);
 }
 
