@@ -227,30 +227,24 @@ void restore_after_trap() {
 
 }  // namespace
 
-bool call32(void *fn, const void *args, uint32_t arg_bytes, const Env32 &env, uint32_t stack_misalign, Result32 &out) {
-    out = Result32{};
-    if (!fn) {
-        out.error = "no function to call";
-        return false;
-    }
-    if (arg_bytes > kMaxArgBytes || arg_bytes % 4 != 0 || (arg_bytes && !args)) {
-        out.error = "argument bytes must be a multiple of 4 up to " + std::to_string(kMaxArgBytes);
-        return false;
-    }
-    if (stack_misalign > 12 || stack_misalign % 4 != 0) {
-        out.error = "stack misalignment must be 0, 4, 8 or 12";
-        return false;
-    }
-    if (g_in_call) {
-        out.error = "call32 entered again from inside a call";
-        return false;
-    }
-    if (!prepare(out.error)) return false;
+namespace {
 
+// Why the call cannot be made, or an empty string.
+std::string refusal(const void *fn, const void *args, uint32_t arg_bytes, uint32_t stack_misalign) {
+    if (!fn) return "no function to call";
+    if (arg_bytes > kMaxArgBytes || arg_bytes % 4 != 0 || (arg_bytes && !args))
+        return "argument bytes must be a multiple of 4 up to " + std::to_string(kMaxArgBytes);
+    if (stack_misalign > 12 || stack_misalign % 4 != 0) return "stack misalignment must be 0, 4, 8 or 12";
+    if (g_in_call) return "call32 entered again from inside a call";
+    return {};
+}
+
+// The frame the trampoline reads: the callee, its stack with the arguments
+// copied on, the canaries and the floating-point state it starts with.
+void set_up_frame(void *fn, const void *args, uint32_t arg_bytes, const Env32 &env, uint32_t stack_misalign) {
     const uint32_t top = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(g_stack)) + kStackBytes - kSlackBytes;
     const uint32_t esp = ((top - arg_bytes - 16) & ~15u) + stack_misalign;
     if (arg_bytes) std::memcpy(reinterpret_cast<void *>(static_cast<uintptr_t>(esp)), args, arg_bytes);
-
     g_frame = Frame{};
     g_frame.fn = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(fn));
     g_frame.call_esp = esp;
@@ -261,21 +255,10 @@ bool call32(void *fn, const void *args, uint32_t arg_bytes, const Env32 &env, ui
     g_frame.env_cw = env.x87_cw;
     g_frame.env_mxcsr = env.mxcsr;
     g_frame.masked_cw = 0x037F;
+}
 
-    g_trap_signal = 0;
-    g_in_call = 1;
-    if (sigsetjmp(g_jump, 1) != 0) {
-        restore_after_trap();
-        out.trapped = true;
-        out.signal = g_trap_signal;
-        out.fault_eip = g_trap_eip;
-        out.fault_address = g_trap_address;
-        return true;
-    }
-    pe32_trampoline(&g_frame);
-    g_in_call = 0;
-
-    const Frame &f = g_frame;
+// What the callee left, as the trampoline recorded it.
+void read_frame(const Frame &f, Result32 &out) {
     out.eax = f.eax;
     out.edx = f.edx;
     out.saved_after = {f.ebx, f.esi, f.edi, f.ebp};
@@ -292,6 +275,28 @@ bool call32(void *fn, const void *args, uint32_t arg_bytes, const Env32 &env, ui
     if (out.st0_pushed) std::memcpy(out.st0, f.st0, sizeof out.st0);
     out.x87_exception_pending = (f.sw_after & 0x80) != 0 || ((f.sw_after & 0x3F) & ~(f.cw_after & 0x3F)) != 0;
     out.sse_unmasked_flag = ((f.mxcsr_after & 0x3F) & ~((f.mxcsr_after >> 7) & 0x3F)) != 0;
+}
+
+}  // namespace
+
+bool call32(void *fn, const void *args, uint32_t arg_bytes, const Env32 &env, uint32_t stack_misalign, Result32 &out) {
+    out = Result32{};
+    out.error = refusal(fn, args, arg_bytes, stack_misalign);
+    if (!out.error.empty() || !prepare(out.error)) return false;
+    set_up_frame(fn, args, arg_bytes, env, stack_misalign);
+    g_trap_signal = 0;
+    g_in_call = 1;
+    if (sigsetjmp(g_jump, 1) != 0) {
+        restore_after_trap();
+        out.trapped = true;
+        out.signal = g_trap_signal;
+        out.fault_eip = g_trap_eip;
+        out.fault_address = g_trap_address;
+        return true;
+    }
+    pe32_trampoline(&g_frame);
+    g_in_call = 0;
+    read_frame(g_frame, out);
     return true;
 }
 

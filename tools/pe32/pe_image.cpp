@@ -225,7 +225,20 @@ bool Image::contains(const void *address) const {
 
 void *Image::entry_point() const { return entry_rva_ ? base_ + entry_rva_ : nullptr; }
 
-bool Image::map(const std::vector<uint8_t> &file, const LoadOptions &options, std::string &error) {
+// What the headers say about the rest of the file.
+struct PeHeaders {
+    uint32_t nsections = 0;
+    uint32_t symtab = 0, nsymbols = 0;  // the COFF symbols, before the long section names
+    size_t opt_at = 0;
+    uint32_t opt_size = 0;
+    uint32_t image_size = 0, header_size = 0;
+    uint32_t ndirs = 0;
+};
+
+namespace {
+
+// The COFF header: an i386 DLL.
+bool read_coff_header(const std::vector<uint8_t> &file, PeHeaders &h, uint32_t &characteristics, std::string &error) {
     const uint8_t *f = file.data();
     const size_t n = file.size();
     if (n < 0x40 || f[0] != 'M' || f[1] != 'Z') {
@@ -242,20 +255,62 @@ bool Image::map(const std::vector<uint8_t> &file, const LoadOptions &options, st
         error = "machine " + hex(rd16(coff)) + " is not i386";
         return false;
     }
-    const uint32_t nsections = rd16(coff + 2);
-    const uint32_t symtab = rd32(coff + 8), nsymbols = rd32(coff + 12);
-    const uint32_t opt_size = rd16(coff + 16);
-    file_characteristics_ = rd16(coff + 18);
-    if (!(file_characteristics_ & kFileDll)) {
+    h.nsections = rd16(coff + 2);
+    h.symtab = rd32(coff + 8);
+    h.nsymbols = rd32(coff + 12);
+    h.opt_size = rd16(coff + 16);
+    h.opt_at = pe + 24;
+    characteristics = rd16(coff + 18);
+    if (!(characteristics & kFileDll)) {
         error = "not a DLL";
         return false;
     }
-    const size_t opt_at = pe + 24;
-    if (opt_size < 96 || opt_at + opt_size > n) {
+    return true;
+}
+
+// A long section name ("/4") stands in the COFF string table after the symbols.
+void read_long_name(const std::vector<uint8_t> &file, const PeHeaders &h, std::string &name) {
+    if (name.size() < 2 || name[0] != '/' || h.symtab == 0) return;
+    const uint64_t strtab = uint64_t{h.symtab} + uint64_t{h.nsymbols} * 18;
+    const uint64_t off = std::strtoul(name.c_str() + 1, nullptr, 10);
+    if (strtab + off >= file.size()) return;
+    const char *p = reinterpret_cast<const char *>(file.data() + strtab + off);
+    name.assign(p, strnlen(p, file.size() - (strtab + off)));
+}
+
+// Reserves size bytes at base, nullptr when that place is taken.
+uint8_t *map_at(uint32_t base, uint32_t size) {
+    void *p = mmap(reinterpret_cast<void *>(static_cast<uintptr_t>(base)), size, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    if (reinterpret_cast<uintptr_t>(p) == base) return static_cast<uint8_t *>(p);
+    munmap(p, size);
+    return nullptr;
+}
+
+// Reserves size bytes anywhere on a 64 KiB boundary.
+uint8_t *map_anywhere(uint32_t size, std::string &error) {
+    const uint32_t span = size + kAllocationGranularity;
+    void *p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        error = std::string("mmap of ") + std::to_string(size) + " bytes: " + std::strerror(errno);
+        return nullptr;
+    }
+    auto start = reinterpret_cast<uintptr_t>(p);
+    auto aligned = (start + kAllocationGranularity - 1) & ~uintptr_t{kAllocationGranularity - 1};
+    if (aligned > start) munmap(p, aligned - start);
+    if (aligned + size < start + span) munmap(reinterpret_cast<void *>(aligned + size), start + span - aligned - size);
+    return reinterpret_cast<uint8_t *>(aligned);
+}
+
+}  // namespace
+
+bool Image::read_optional_header(const std::vector<uint8_t> &file, PeHeaders &h, std::string &error) {
+    if (h.opt_size < 96 || h.opt_at + h.opt_size > file.size()) {
         error = "optional header truncated";
         return false;
     }
-    const uint8_t *opt = f + opt_at;
+    const uint8_t *opt = file.data() + h.opt_at;
     if (rd16(opt) != kMagicPe32) {
         error = "optional header magic " + hex(rd16(opt)) + " is not PE32";
         return false;
@@ -263,19 +318,21 @@ bool Image::map(const std::vector<uint8_t> &file, const LoadOptions &options, st
     entry_rva_ = rd32(opt + 16);
     preferred_base_ = rd32(opt + 28);
     section_alignment_ = rd32(opt + 32);
-    const uint32_t image_size = rd32(opt + 56), header_size = rd32(opt + 60);
-    const uint32_t ndirs = rd32(opt + 92);
+    h.image_size = rd32(opt + 56);
+    h.header_size = rd32(opt + 60);
+    h.ndirs = rd32(opt + 92);
     if (section_alignment_ == 0 || (section_alignment_ & (section_alignment_ - 1)) != 0) {
         error = "section alignment " + hex(section_alignment_) + " is not a power of two";
         return false;
     }
-    if (image_size == 0 || image_size > (512u << 20) || header_size > image_size || header_size > n) {
-        error = "implausible SizeOfImage " + hex(image_size) + " / SizeOfHeaders " + hex(header_size);
+    if (h.image_size == 0 || h.image_size > (512u << 20) || h.header_size > h.image_size ||
+        h.header_size > file.size()) {
+        error = "implausible SizeOfImage " + hex(h.image_size) + " / SizeOfHeaders " + hex(h.header_size);
         return false;
     }
     auto directory = [&](unsigned index, uint32_t &rva, uint32_t &size) {
         rva = size = 0;
-        if (index < ndirs && 96 + 8 * (index + 1) <= opt_size) {
+        if (index < h.ndirs && 96 + 8 * (index + 1) <= h.opt_size) {
             rva = rd32(opt + 96 + 8 * index);
             size = rd32(opt + 100 + 8 * index);
         }
@@ -284,97 +341,74 @@ bool Image::map(const std::vector<uint8_t> &file, const LoadOptions &options, st
     directory(kDirImport, import_rva_, import_size_);
     directory(kDirBaseReloc, reloc_rva_, reloc_size_);
     directory(kDirTls, tls_rva_, tls_size_);
+    return true;
+}
 
-    size_ = align_up(image_size, kPage);
-
-    // The preferred base first; anywhere else (64 KiB aligned) when it is taken
-    // or when relocation is forced.  A blocker mapping keeps "anywhere" from
-    // landing on the preferred base by chance.
+// The preferred base first; anywhere else (64 KiB aligned) when it is taken
+// or when relocation is forced.  A blocker mapping keeps "anywhere" from
+// landing on the preferred base by chance.
+bool Image::reserve(const LoadOptions &options, std::string &error) {
     void *blocker = nullptr;
     if (options.force_relocation) {
         blocker = mmap(reinterpret_cast<void *>(static_cast<uintptr_t>(preferred_base_)), size_, PROT_NONE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (blocker == MAP_FAILED) blocker = nullptr;
     } else {
-        void *p = mmap(reinterpret_cast<void *>(static_cast<uintptr_t>(preferred_base_)), size_, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p != MAP_FAILED) {
-            if (reinterpret_cast<uintptr_t>(p) == preferred_base_)
-                base_ = static_cast<uint8_t *>(p);
-            else
-                munmap(p, size_);
-        }
+        base_ = map_at(preferred_base_, size_);
     }
-    if (!base_) {
-        const uint32_t span = size_ + kAllocationGranularity;
-        void *p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) {
-            if (blocker) munmap(blocker, size_);
-            error = std::string("mmap of ") + std::to_string(size_) + " bytes: " + std::strerror(errno);
-            return false;
-        }
-        auto start = reinterpret_cast<uintptr_t>(p);
-        auto aligned = (start + kAllocationGranularity - 1) & ~uintptr_t{kAllocationGranularity - 1};
-        if (aligned > start) munmap(p, aligned - start);
-        if (aligned + size_ < start + span)
-            munmap(reinterpret_cast<void *>(aligned + size_), start + span - aligned - size_);
-        base_ = reinterpret_cast<uint8_t *>(aligned);
-    }
+    if (!base_) base_ = map_anywhere(size_, error);
     if (blocker) munmap(blocker, size_);
     mapping_ = base_;
     mapping_size_ = size_;
+    return base_ != nullptr;
+}
 
-    std::memcpy(base_, f, header_size);
+// One section's bytes copied in, its pages given its protection.
+bool Image::map_section(const std::vector<uint8_t> &file, const PeHeaders &h, const uint8_t *s, std::string &error) {
+    Section section;
+    section.name.assign(reinterpret_cast<const char *>(s), strnlen(reinterpret_cast<const char *>(s), 8));
+    read_long_name(file, h, section.name);
+    section.virtual_size = rd32(s + 8);
+    section.rva = rd32(s + 12);
+    const uint32_t raw_size = rd32(s + 16), raw_at = rd32(s + 20);
+    section.characteristics = rd32(s + 36);
+    const uint32_t vsize = section.virtual_size ? section.virtual_size : raw_size;
+    if (section.rva < h.header_size && vsize != 0) {
+        error = "section " + section.name + " overlaps the headers";
+        return false;
+    }
+    if (!at(section.rva, vsize)) {
+        error = "section " + section.name + " lies outside SizeOfImage";
+        return false;
+    }
+    const uint32_t copy = std::min(raw_size, vsize);
+    if (copy && (raw_at > file.size() || copy > file.size() - raw_at)) {
+        error = "section " + section.name + " has raw data beyond the end of the file";
+        return false;
+    }
+    if (copy) std::memcpy(base_ + section.rva, file.data() + raw_at, copy);
+    const uint32_t prot = section_protection(section.characteristics);
+    for (uint32_t p = section.rva / kPage; vsize && p < align_up(section.rva + vsize, kPage) / kPage; ++p)
+        page_protect_[p] = page_protect_[p] == kPageNoAccess ? prot : combine_protection(page_protect_[p], prot);
+    sections_.push_back(std::move(section));
+    return true;
+}
+
+bool Image::map(const std::vector<uint8_t> &file, const LoadOptions &options, std::string &error) {
+    PeHeaders h;
+    if (!read_coff_header(file, h, file_characteristics_, error) || !read_optional_header(file, h, error)) return false;
+    size_ = align_up(h.image_size, kPage);
+    if (!reserve(options, error)) return false;
+    std::memcpy(base_, file.data(), h.header_size);
     page_protect_.assign(size_ / kPage, kPageNoAccess);
-    for (uint32_t p = 0; p < align_up(header_size, kPage) / kPage; ++p) page_protect_[p] = kPageReadOnly;
-
-    const size_t sect_at = opt_at + opt_size;
-    if (sect_at + size_t{40} * nsections > n) {
+    for (uint32_t p = 0; p < align_up(h.header_size, kPage) / kPage; ++p) page_protect_[p] = kPageReadOnly;
+    const size_t sect_at = h.opt_at + h.opt_size;
+    if (sect_at + size_t{40} * h.nsections > file.size()) {
         error = "section table truncated";
         return false;
     }
-    for (uint32_t i = 0; i < nsections; ++i) {
-        const uint8_t *s = f + sect_at + 40 * i;
-        Section section;
-        section.name.assign(reinterpret_cast<const char *>(s), strnlen(reinterpret_cast<const char *>(s), 8));
-        // Long names ("/4") live in the COFF string table after the symbols.
-        if (section.name.size() > 1 && section.name[0] == '/' && symtab != 0) {
-            uint64_t strtab = uint64_t{symtab} + uint64_t{nsymbols} * 18;
-            uint64_t off = std::strtoul(section.name.c_str() + 1, nullptr, 10);
-            if (strtab + off < n) {
-                const char *p = reinterpret_cast<const char *>(f + strtab + off);
-                section.name.assign(p, strnlen(p, n - (strtab + off)));
-            }
-        }
-        section.virtual_size = rd32(s + 8);
-        section.rva = rd32(s + 12);
-        const uint32_t raw_size = rd32(s + 16), raw_at = rd32(s + 20);
-        section.characteristics = rd32(s + 36);
-        const uint32_t vsize = section.virtual_size ? section.virtual_size : raw_size;
-        if (section.rva < header_size && vsize != 0) {
-            error = "section " + section.name + " overlaps the headers";
-            return false;
-        }
-        if (!at(section.rva, vsize)) {
-            error = "section " + section.name + " lies outside SizeOfImage";
-            return false;
-        }
-        const uint32_t copy = std::min(raw_size, vsize);
-        if (copy) {
-            if (raw_at > n || copy > n - raw_at) {
-                error = "section " + section.name + " has raw data beyond the end of the file";
-                return false;
-            }
-            std::memcpy(base_ + section.rva, f + raw_at, copy);
-        }
-        if (vsize) {
-            const uint32_t prot = section_protection(section.characteristics);
-            for (uint32_t p = section.rva / kPage; p < align_up(section.rva + vsize, kPage) / kPage; ++p)
-                page_protect_[p] =
-                    page_protect_[p] == kPageNoAccess ? prot : combine_protection(page_protect_[p], prot);
-        }
-        sections_.push_back(std::move(section));
-    }
+    for (uint32_t i = 0; i < h.nsections; ++i)
+        if (!map_section(file, h, file.data() + sect_at + 40 * i, error)) return false;
     // Sections smaller than a page share pages: there is no protection that
     // fits all of them, so such an image stays readable, writable and
     // executable throughout.
@@ -423,6 +457,63 @@ bool Image::relocate(std::string &error) {
     return true;
 }
 
+// Where one import goes: an export of an image loaded before, a stub, or,
+// for a function of a stubbed DLL with no stub, one that aborts on call.
+bool Image::resolve_import(Import &import, const std::string &label, bool &data, std::string &error) {
+    const char *dll = import.dll.c_str();
+    data = false;
+    if (Image *provider = find_loaded_image(dll)) {
+        std::string why;
+        import.target =
+            import.name.empty() ? provider->find_export(import.ordinal, why) : provider->find_export(import.name, why);
+        if (!import.target) {
+            error = std::string("import ") + dll + "!" + label + ": " + why;
+            return false;
+        }
+        import.implemented = true;
+    } else if (const StubInfo *stub = import.name.empty() ? nullptr : find_stub(dll, import.name)) {
+        import.target = stub->address;
+        import.implemented = true;
+        data = stub->data;
+    } else if (is_stub_dll(dll)) {
+        import.target = abort_stub(dll, label);
+    } else {
+        // A data import bound to a stub would read code bytes: refuse, as
+        // Windows refuses a DLL whose dependency is missing.
+        error = std::string("imports ") + dll + "!" + label + " but " + dll +
+                " is neither loaded nor provided by the stubs";
+        return false;
+    }
+    return true;
+}
+
+// One slot of an import address table: read what it imports, bind it.
+bool Image::bind_import(const char *dll, uint32_t value, uint32_t iat_rva, const LoadOptions &options,
+                        std::string &error) {
+    Import import;
+    import.dll = dll;
+    import.iat_rva = iat_rva;
+    std::string label;
+    if (value & 0x80000000u) {
+        import.ordinal = value & 0xFFFF;
+        label = "#" + std::to_string(import.ordinal);
+    } else {
+        const char *name = string_at(value + 2);  // past the hint
+        if (!name) {
+            error = std::string("import name of ") + dll + " outside the image";
+            return false;
+        }
+        label = import.name = name;
+    }
+    bool data = false;
+    if (!resolve_import(import, label, data, error)) return false;
+    void *bound = import.target;
+    if (options.count_import_calls && !data) bound = counting_thunk(std::string(dll) + "!" + label, bound);
+    wr32(base_ + iat_rva, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bound)));
+    imports_.push_back(std::move(import));
+    return true;
+}
+
 bool Image::bind_imports(const LoadOptions &options, std::string &error) {
     if (import_size_ == 0) return true;
     for (uint32_t d = import_rva_;; d += 20) {
@@ -441,59 +532,14 @@ bool Image::bind_imports(const LoadOptions &options, std::string &error) {
         // Bound images keep addresses in the IAT; the lookup table keeps what
         // to import.  Without one the IAT itself says it.
         const uint32_t names = lookup ? lookup : iat;
-        Image *provider = find_loaded_image(dll);
         for (uint32_t i = 0;; ++i) {
             const uint8_t *thunk = at(names + 4 * i, 4);
-            uint8_t *slot = at(iat + 4 * i, 4);
-            if (!thunk || !slot) {
+            if (!thunk || !at(iat + 4 * i, 4)) {
                 error = std::string("import table of ") + dll + " runs outside the image";
                 return false;
             }
-            const uint32_t value = rd32(thunk);
-            if (value == 0) break;
-            Import import;
-            import.dll = dll;
-            import.iat_rva = iat + 4 * i;
-            std::string label;
-            if (value & 0x80000000u) {
-                import.ordinal = value & 0xFFFF;
-                label = "#" + std::to_string(import.ordinal);
-            } else {
-                const char *name = string_at(value + 2);  // past the hint
-                if (!name) {
-                    error = std::string("import name of ") + dll + " outside the image";
-                    return false;
-                }
-                import.name = name;
-                label = name;
-            }
-            bool data = false;
-            if (provider) {
-                std::string why;
-                import.target = import.name.empty() ? provider->find_export(import.ordinal, why)
-                                                    : provider->find_export(import.name, why);
-                if (!import.target) {
-                    error = std::string("import ") + dll + "!" + label + ": " + why;
-                    return false;
-                }
-                import.implemented = true;
-            } else if (const StubInfo *stub = import.name.empty() ? nullptr : find_stub(dll, import.name)) {
-                import.target = stub->address;
-                import.implemented = true;
-                data = stub->data;
-            } else if (is_stub_dll(dll)) {
-                import.target = abort_stub(dll, label);
-            } else {
-                // A data import bound to a stub would read code bytes: refuse, as
-                // Windows refuses a DLL whose dependency is missing.
-                error = std::string("imports ") + dll + "!" + label + " but " + dll +
-                        " is neither loaded nor provided by the stubs";
-                return false;
-            }
-            void *bound = import.target;
-            if (options.count_import_calls && !data) bound = counting_thunk(std::string(dll) + "!" + label, bound);
-            wr32(slot, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bound)));
-            imports_.push_back(std::move(import));
+            if (rd32(thunk) == 0) break;
+            if (!bind_import(dll, rd32(thunk), iat + 4 * i, options, error)) return false;
         }
     }
     return true;
@@ -533,6 +579,49 @@ bool Image::change_protection(const void *address, uint32_t bytes, uint32_t prot
     return true;
 }
 
+// The image's implicit TLS: a block made from the template and its zero
+// fill, reached by DLL code as TEB->ThreadLocalStoragePointer[index].
+bool Image::set_up_tls(std::string &error) {
+    if (!tls_size_) return true;
+    const uint8_t *dir = at(tls_rva_, 24);
+    if (!dir) {
+        error = "TLS directory outside the image";
+        return false;
+    }
+    const uint32_t va = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(base_));
+    const uint32_t start = rd32(dir), end = rd32(dir + 4), index_va = rd32(dir + 8), zero_fill = rd32(dir + 16),
+                   align_code = (rd32(dir + 20) >> 20) & 0xF;
+    uint8_t *index_slot = at(index_va - va, 4);
+    if (end < start || (start != end && !at(start - va, end - start)) || !index_slot || zero_fill > (16u << 20)) {
+        error = "TLS directory points outside the image";
+        return false;
+    }
+    const uint32_t bytes = end - start + zero_fill;
+    // Characteristics may ask for an alignment, coded as IMAGE_SCN_ALIGN_*.
+    const size_t alignment = std::max<size_t>(align_code ? size_t{1} << (align_code - 1) : 1, 16);
+    if (posix_memalign(&tls_block_, alignment, bytes ? bytes : 4) != 0) {
+        tls_block_ = nullptr;
+        error = "no memory for the TLS block";
+        return false;
+    }
+    std::memset(tls_block_, 0, bytes ? bytes : 4);
+    if (end > start) std::memcpy(tls_block_, base_ + (start - va), end - start);
+    tls_index_ = allocate_implicit_tls(tls_block_);
+    if (tls_index_ < 0) {
+        error = "no implicit TLS index left";
+        return false;
+    }
+    wr32(index_slot, static_cast<uint32_t>(tls_index_));
+    return true;
+}
+
+void Image::release_tls() {
+    if (tls_index_ >= 0) release_implicit_tls(tls_index_);
+    std::free(tls_block_);
+    tls_block_ = nullptr;
+    tls_index_ = -1;
+}
+
 bool Image::attach(std::string &error) {
     if (attached_) return true;
     if (attaching_) {
@@ -541,56 +630,13 @@ bool Image::attach(std::string &error) {
     }
     if (!ensure_thread_environment(error)) return false;
     attaching_ = true;
-    if (tls_size_) {
-        const uint8_t *dir = at(tls_rva_, 24);
-        if (!dir) {
-            attaching_ = false;
-            error = "TLS directory outside the image";
-            return false;
-        }
-        const uint32_t va = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(base_));
-        const uint32_t start = rd32(dir), end = rd32(dir + 4), index_va = rd32(dir + 8), zero_fill = rd32(dir + 16),
-                       align_code = (rd32(dir + 20) >> 20) & 0xF;
-        uint8_t *index_slot = at(index_va - va, 4);
-        if (end < start || (start != end && !at(start - va, end - start)) || !index_slot || zero_fill > (16u << 20)) {
-            attaching_ = false;
-            error = "TLS directory points outside the image";
-            return false;
-        }
-        // The template and its zero fill form the thread's block, reached by
-        // DLL code as TEB->ThreadLocalStoragePointer[index].
-        const uint32_t bytes = end - start + zero_fill;
-        // Characteristics may ask for an alignment, coded as IMAGE_SCN_ALIGN_*.
-        const size_t alignment = std::max<size_t>(align_code ? size_t{1} << (align_code - 1) : 1, 16);
-        if (posix_memalign(&tls_block_, alignment, bytes ? bytes : 4) != 0) tls_block_ = nullptr;
-        if (tls_block_) std::memset(tls_block_, 0, bytes ? bytes : 4);
-        if (!tls_block_) {
-            attaching_ = false;
-            error = "no memory for the TLS block";
-            return false;
-        }
-        if (end > start) std::memcpy(tls_block_, base_ + (start - va), end - start);
-        tls_index_ = allocate_implicit_tls(tls_block_);
-        if (tls_index_ < 0) {
-            std::free(tls_block_);
-            tls_block_ = nullptr;
-            attaching_ = false;
-            error = "no implicit TLS index left";
-            return false;
-        }
-        wr32(index_slot, static_cast<uint32_t>(tls_index_));
-    }
-    const bool ok = run_tls_callbacks(kDllProcessAttach, error) && call_entry(kDllProcessAttach, error);
+    const bool ok =
+        set_up_tls(error) && run_tls_callbacks(kDllProcessAttach, error) && call_entry(kDllProcessAttach, error);
     attaching_ = false;
-    if (!ok) {
-        if (tls_index_ >= 0) release_implicit_tls(tls_index_);
-        std::free(tls_block_);
-        tls_block_ = nullptr;
-        tls_index_ = -1;
-        return false;
-    }
-    attached_ = true;
-    return true;
+    // The one way back from a failure anywhere on the way.
+    if (!ok) release_tls();
+    attached_ = ok;
+    return ok;
 }
 
 bool Image::detach(std::string &error) {
@@ -602,10 +648,7 @@ bool Image::detach(std::string &error) {
         error = ok ? entry_error : error + "; " + entry_error;
         ok = false;
     }
-    if (tls_index_ >= 0) release_implicit_tls(tls_index_);
-    std::free(tls_block_);
-    tls_block_ = nullptr;
-    tls_index_ = -1;
+    release_tls();
     return ok;
 }
 

@@ -59,6 +59,8 @@ struct Import {
     bool implemented = false;  // false: bound to a stub that aborts on call
 };
 
+struct PeHeaders;
+
 class Image {
 public:
     // Loads and, unless options say otherwise, attaches.  nullptr on failure.
@@ -108,8 +110,15 @@ public:
 private:
     Image() = default;
     bool map(const std::vector<uint8_t> &file, const LoadOptions &options, std::string &error);
+    bool read_optional_header(const std::vector<uint8_t> &file, PeHeaders &h, std::string &error);
+    bool reserve(const LoadOptions &options, std::string &error);
+    bool map_section(const std::vector<uint8_t> &file, const PeHeaders &h, const uint8_t *s, std::string &error);
     bool relocate(std::string &error);
     bool bind_imports(const LoadOptions &options, std::string &error);
+    bool bind_import(const char *dll, uint32_t value, uint32_t iat_rva, const LoadOptions &options, std::string &error);
+    bool resolve_import(Import &import, const std::string &label, bool &data, std::string &error);
+    bool set_up_tls(std::string &error);
+    void release_tls();
     bool protect_sections(std::string &error);
     bool run_tls_callbacks(uint32_t reason, std::string &error);
     bool call_entry(uint32_t reason, std::string &error);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/options/options.h"
 #include "tools/ufhost/compare.h"
 #include "tools/ufhost/host.h"
 #include "tools/ufhost/install.h"
@@ -74,64 +75,83 @@ int compare_command(const std::vector<std::string> &args) {
     return ufhost::compare_libraries(options, std::cout, std::cerr);
 }
 
-int host_command(const std::vector<std::string> &args) {
+struct HostCommand {
     ufhost::Options options;
     std::vector<Action> actions;
     std::vector<std::string> libraries;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        const auto value = [&]() -> const std::string * { return i + 1 < args.size() ? &args[++i] : nullptr; };
-        if (a == "-h" || a == "--help") {
-            std::cout << kUsage;
-            return 0;
-        } else if (a == "-l" || a == "--list") {
-            actions.push_back({'l', {}});
-        } else if (a == "-n" || a == "--engine-numbers") {
-            options.engine_numbers = true;
-        } else if (a == "-e" || a == "--eval" || a == "-f" || a == "--file") {
-            const std::string *v = value();
-            if (v == nullptr) return usage_error(ufhost::cat(a, " needs an argument"));
-            actions.push_back({a[1] == 'e' || a == "--eval" ? 'e' : 'f', *v});
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error(ufhost::cat("unknown option ", a));
+    bool help = false;
+};
+
+// Options run in the order given, so each -l, -e and -f is kept in turn.
+bool read_host_options(tools::Options &in, HostCommand &c) {
+    std::string value;
+    while (!in.done()) {
+        if (in.take({"-h", "--help"})) {
+            c.help = true;
+            in.rest();  // help is all that is done
+        } else if (in.take({"-l", "--list"})) {
+            c.actions.push_back({'l', {}});
+        } else if (in.take({"-n", "--engine-numbers"})) {
+            c.options.engine_numbers = true;
+        } else if (in.take({"-e", "--eval", "-f", "--file"})) {
+            const char kind = in.option() == "-e" || in.option() == "--eval" ? 'e' : 'f';
+            if (in.text(value)) c.actions.push_back({kind, value});
+        } else if (in.at_option()) {
+            in.unknown();
         } else {
-            libraries.push_back(a);
+            c.libraries.push_back(in.operand());
         }
     }
-    if (libraries.empty()) return usage_error("no library given");
-    if (actions.empty()) actions.push_back({'l', {}});
+    if (in.ok() && !c.help && c.libraries.empty()) in.fail("no library given");
+    if (c.actions.empty()) c.actions.push_back({'l', {}});
+    return in.ok();
+}
 
-    ufhost::Host host(options);
+bool load_libraries(ufhost::Host &host, const std::vector<std::string> &libraries) {
     for (const std::string &path : libraries) {
         std::string error;
         const std::string loadable = ufhost::loadable_path(path, error);
         if (loadable.empty() || !host.load(loadable, error)) {
             std::cerr << path << ": " << error << "\n";
-            return 2;
+            return false;
         }
     }
+    return true;
+}
 
-    int evals = 0;
-    for (const Action &act : actions) {
-        int status = 0;
-        if (act.kind == 'l') {
-            host.list(std::cout);
-        } else if (act.kind == 'e') {
-            std::istringstream line(act.argument);
-            status = host.run_script(line, ufhost::cat("eval ", ++evals), std::cout, std::cerr);
-        } else if (act.argument == "-") {
-            status = host.run_script(std::cin, "<stdin>", std::cout, std::cerr);
-        } else {
-            std::ifstream file;
-            ufhost::open_input(file, act.argument);
-            if (!file) {
-                std::cerr << act.argument << ": cannot open: " << std::strerror(errno) << "\n";
-                return 2;
-            }
-            status = host.run_script(file, act.argument, std::cout, std::cerr);
-        }
-        if (status != 0) return status;
+// One -l, -e or -f: 0, 1 for a line that failed, 2 for a file not opened.
+int run_action(ufhost::Host &host, const Action &act, int &evals) {
+    if (act.kind == 'l') {
+        host.list(std::cout);
+        return 0;
     }
+    if (act.kind == 'e') {
+        std::istringstream line(act.argument);
+        return host.run_script(line, ufhost::cat("eval ", ++evals), std::cout, std::cerr);
+    }
+    if (act.argument == "-") return host.run_script(std::cin, "<stdin>", std::cout, std::cerr);
+    std::ifstream file;
+    ufhost::open_input(file, act.argument);
+    if (!file) {
+        std::cerr << act.argument << ": cannot open: " << std::strerror(errno) << "\n";
+        return 2;
+    }
+    return host.run_script(file, act.argument, std::cout, std::cerr);
+}
+
+int host_command(const std::vector<std::string> &args) {
+    tools::Options in(args);
+    HostCommand c;
+    if (!read_host_options(in, c)) return usage_error(in.error());
+    if (c.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    ufhost::Host host(c.options);
+    if (!load_libraries(host, c.libraries)) return 2;
+    int evals = 0;
+    for (const Action &act : c.actions)
+        if (const int status = run_action(host, act, evals); status != 0) return status;
     std::cout.flush();
     return std::cout ? 0 : 1;
 }

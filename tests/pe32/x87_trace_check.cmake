@@ -3,7 +3,7 @@
 # its own symbol although the image was mapped away from its link-time
 # base; fx_good adds with SSE2 and nothing it runs (start-up included) may
 # be listed.
-#   cmake -DQEMU=... -DPE32RUN=... -DFIXTURE=... -DNM=... -DWORK=... -P x87_trace_test.cmake
+#   cmake -DQEMU=... -DPE32RUN=... -DFIXTURE=... -DNM=... -DWORK=... -P x87_trace_check.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
