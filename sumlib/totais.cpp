@@ -192,15 +192,19 @@ constexpr auto kRegras = [] {
         Regra r[kTiposLinha];
     } tabela{};
     for (auto &r : tabela.r) r = {Genero::Ignorada, Lancamento::Artigo, nullptr};
-    for (int t = 10; t <= 29; ++t) tabela.r[t] = {Genero::Artigo, Lancamento::Artigo, nullptr};
-    for (int t = 30; t <= 39; ++t) tabela.r[t] = {Genero::Acerto, Lancamento::Artigo, &Acumulados::TotalAcertos};
-    tabela.r[40] = {Genero::Outra, Lancamento::DescontoMerc, &Acumulados::TotalDescontosLinhas};
-    tabela.r[41] = {Genero::Outra, Lancamento::DescontoServ, &Acumulados::TotalDescontosLinhas};
-    tabela.r[50] = {Genero::Outra, Lancamento::Portes, &Acumulados::TotalPortes};
-    for (int t = 51; t <= 59; ++t) tabela.r[t] = {Genero::Outra, Lancamento::OutrosServ, &Acumulados::TotalOutrosServ};
-    tabela.r[70] = {Genero::Outra, Lancamento::Despesas, nullptr};
-    tabela.r[80] = {Genero::Outra, Lancamento::Diferencas, &Acumulados::TotalDiferencasCalculos};
-    tabela.r[90] = {Genero::Outra, Lancamento::Adiantamento, &Acumulados::TotalAdiantamentos};
+    for (int t = SUMLIB_MERCADORIA; t < SUMLIB_ACERTO; ++t) tabela.r[t] = {Genero::Artigo, Lancamento::Artigo, nullptr};
+    for (int t = SUMLIB_ACERTO; t < SUMLIB_DESCONTO_MERCADORIAS; ++t)
+        tabela.r[t] = {Genero::Acerto, Lancamento::Artigo, &Acumulados::TotalAcertos};
+    tabela.r[SUMLIB_DESCONTO_MERCADORIAS] = {Genero::Outra, Lancamento::DescontoMerc,
+                                             &Acumulados::TotalDescontosLinhas};
+    tabela.r[SUMLIB_DESCONTO_SERVICOS] = {Genero::Outra, Lancamento::DescontoServ, &Acumulados::TotalDescontosLinhas};
+    tabela.r[SUMLIB_PORTES] = {Genero::Outra, Lancamento::Portes, &Acumulados::TotalPortes};
+    // Other services take the rest of the fifties.
+    for (int t = SUMLIB_OUTROS_SERVICOS; t < SUMLIB_PORTES + 10; ++t)
+        tabela.r[t] = {Genero::Outra, Lancamento::OutrosServ, &Acumulados::TotalOutrosServ};
+    tabela.r[SUMLIB_DESPESAS_ADICIONAIS] = {Genero::Outra, Lancamento::Despesas, nullptr};
+    tabela.r[SUMLIB_DIFERENCAS_CALCULO] = {Genero::Outra, Lancamento::Diferencas, &Acumulados::TotalDiferencasCalculos};
+    tabela.r[SUMLIB_ADIANTAMENTO] = {Genero::Outra, Lancamento::Adiantamento, &Acumulados::TotalAdiantamentos};
     return tabela;
 }();
 

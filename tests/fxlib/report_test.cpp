@@ -17,6 +17,7 @@
 #include "fxlib_report.h"
 #include "tests/support/engine.h"
 #include "tests/support/files.h"
+#include "tests/support/own_table.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ TEST(Relatorio, EveryMissingParameterReturnsSixUntouched) {
         EXPECT_EQ(more.number, full.number) << row.name;
         EXPECT_EQ(more.text, full.text) << row.name;
     }
-    EXPECT_EQ(checked, 5 + 3 + 4 + 4 + 2 + 4 + 4 + 4 + 4 + 2 + 4 + 2);
+    // Every parameter of every row of the table this library was built with.
+    EXPECT_EQ(checked, static_cast<int>(testengine::parameter_total(testengine::own_rows())));
 }
 
 /* ---- the same bits through the three paths ---- */

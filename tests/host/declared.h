@@ -4,12 +4,10 @@
 #ifndef TESTS_HOST_DECLARED_H
 #define TESTS_HOST_DECLARED_H
 
-#include <cstddef>
 #include <string>
-#include <type_traits>
 #include <vector>
 
-#include "uf_engine.h"
+#include "tools/calls/signature.h"
 
 namespace hosttest {
 
@@ -18,26 +16,10 @@ struct Declared {
     int bytes;
 };
 
-/* One argument's slot on a 32-bit stack: pointers take 4 bytes whatever
-   this machine's size, everything else its size rounded up to 4. */
-template <class T>
-constexpr int slot() {
-    if constexpr (std::is_pointer_v<T>)
-        return 4;
-    else
-        return static_cast<int>((sizeof(T) + 3) / 4 * 4);
-}
-
+/* The argument bytes of a declared function type, as the calls count them. */
 template <class F>
-struct Bytes;
-template <class R, class... A>
-struct Bytes<R(UFAPI *)(A...)> {
-    static constexpr int value = (0 + ... + slot<A>());
-};
-
-template <class F>
-constexpr int argument_bytes() {
-    return Bytes<F>::value;
+int argument_bytes() {
+    return static_cast<int>(calls::argument_bytes<F>());
 }
 
 std::vector<Declared> declared_sumlib();

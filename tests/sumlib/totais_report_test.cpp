@@ -15,6 +15,7 @@
 #include "sumlib/totais.h"
 #include "sumlib.h"
 #include "tests/support/engine.h"
+#include "tests/support/own_table.h"
 #include "tests/sumlib/totais_documentos.h"
 
 namespace {
@@ -25,8 +26,13 @@ using testengine::Library;
 using testengine::N;
 using testengine::V;
 
-/* The totals rows come first in the table. */
-constexpr std::size_t kLinhasTotais = 45;
+/* The totals rows come first in the table, up to the rounding row. */
+std::vector<testengine::Row> linhas_proprias() {
+    return testengine::rows_before(testengine::own_rows(), "CRWArredonda");
+}
+
+/* These two read no parameter at all. */
+bool sem_parametros(const std::string &nome) { return nome == "CRWTotalIvaMerc" || nome == "CRWTotalIvaServ"; }
 
 /* ---- the course of every function ---- */
 
@@ -47,22 +53,6 @@ std::vector<Arg> argumentos(const std::string &nome, int32_t h) {
     return {H(h)};
 }
 
-/* The rows of this library's own table, as linked into this test. */
-std::vector<testengine::Row> linhas_proprias() {
-    std::vector<testengine::Row> out;
-    for (std::size_t i = 0; i < kLinhasTotais; ++i) {
-        const frame::Row &r = frame::kLibraryTables.rows[i];
-        testengine::Row t;
-        t.definition = r.definition;
-        t.templ = r.templ;
-        t.example = r.example;
-        t.function = r.function;
-        ufengine::parse_definition(t.definition, t);
-        out.push_back(t);
-    }
-    return out;
-}
-
 TEST(TotaisRelatorio, AMissingParameterGivesSixAndTouchesNothing) {
     int varridas = 0;
     for (const testengine::Row &row : linhas_proprias()) {
@@ -75,15 +65,14 @@ TEST(TotaisRelatorio, AMissingParameterGivesSixAndTouchesNothing) {
         const std::vector<Arg> todos = argumentos(row.name, h);
         ASSERT_EQ(static_cast<int>(todos.size()), static_cast<int>(row.parameters.size()));
         const std::vector<unsigned char> antes = retrato(h);
-        // These two read no parameter at all.
-        const bool sem_parametros = row.name == "CRWTotalIvaMerc" || row.name == "CRWTotalIvaServ";
+        const bool sem = sem_parametros(row.name);
         for (std::size_t k = 0; k < todos.size(); ++k) {
             const std::vector<Arg> menos(todos.begin(), todos.begin() + static_cast<std::ptrdiff_t>(k));
             const testengine::Outcome r = testengine::call(row.function, menos);
-            EXPECT_EQ(r.error, sem_parametros ? 0 : 6) << k << " parameters";
-            EXPECT_EQ(r.untouched, !sem_parametros) << k << " parameters";
+            EXPECT_EQ(r.error, sem ? 0 : 6) << k << " parameters";
+            EXPECT_EQ(r.untouched, !sem) << k << " parameters";
             EXPECT_EQ(retrato(h), antes) << k << " parameters";
-            varridas += !sem_parametros;
+            varridas += !sem;
         }
         const testengine::Outcome r = testengine::call(row.function, todos);
         EXPECT_EQ(r.error, 0);
@@ -93,19 +82,22 @@ TEST(TotaisRelatorio, AMissingParameterGivesSixAndTouchesNothing) {
             EXPECT_EQ(LibertaTotais(h), 0);
         }
     }
-    EXPECT_EQ(varridas, 66);  // parameters of the 45 rows, each left out in turn
+    // The parameters of the totals rows, each left out in turn.
+    std::size_t parametros = 0;
+    for (const testengine::Row &row : linhas_proprias())
+        if (!sem_parametros(row.name)) parametros += row.parameters.size();
+    EXPECT_EQ(varridas, static_cast<int>(parametros));
 }
 
 TEST(TotaisRelatorio, WithoutARecordReadingFunctionsStoreMinusOneHundred) {
     Library lib(SUMLIB_PATH);
     const double liberto = frame::decode_integer(lib.call("CRWAlocaTotais", {}).number);
     lib.call("CRWLibertaTotais", {N(liberto * 100.0)});
-    const std::vector<testengine::Row> rows = lib.rows();
-    for (std::size_t i = 0; i < kLinhasTotais; ++i) {
-        const std::string nome = rows[i].name;
+    for (const testengine::Row &linha : linhas_proprias()) {
+        const std::string nome = linha.name;
         const int n = static_cast<int>(lib.row(nome).parameters.size());
         const bool le = nome.find("Totais") == std::string::npos && nome.find("InsereLinha") == std::string::npos &&
-                        nome != "CRWTotalIvaMerc" && nome != "CRWTotalIvaServ";
+                        !sem_parametros(nome);
         if (!le) continue;
         SCOPED_TRACE(nome);
         for (double numero : {0.0, 50.0, -50.0, 99.0, liberto * 100.0, 12345.0 * 100.0}) {

@@ -1,7 +1,6 @@
 /*
  * The export lists as the build reads them (generated from each library's
- * exports.txt), and the size of an argument list under the 32-bit stdcall
- * convention worked out from a declaration.
+ * exports.txt).
  */
 #ifndef TESTS_SUPPORT_EXPORTS_H
 #define TESTS_SUPPORT_EXPORTS_H
@@ -9,7 +8,6 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
-#include <type_traits>
 
 #include "uf_engine.h"
 
@@ -43,22 +41,6 @@ inline const char *exported(const char *elf_name, const char *windows_name) {
     (void)windows_name;
     return elf_name;
 #endif
-}
-
-/* Every argument takes whole 4-byte slots, a pointer one whatever the
-   build's pointer width, so the sum holds on every platform. */
-template <class T>
-constexpr std::size_t slot_bytes() {
-    if constexpr (std::is_pointer_v<T>) {
-        return 4;
-    } else {
-        static_assert(std::is_arithmetic_v<T>, "exports take numbers and pointers");
-        return (sizeof(T) + 3) / 4 * 4;
-    }
-}
-template <class R, class... Args>
-constexpr std::size_t argument_bytes(R(UFAPI *)(Args...)) {
-    return (std::size_t{0} + ... + slot_bytes<Args>());
 }
 
 }  // namespace exports

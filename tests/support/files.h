@@ -6,19 +6,19 @@
 #ifndef TESTS_SUPPORT_FILES_H
 #define TESTS_SUPPORT_FILES_H
 
-#include <filesystem>
+#include <gtest/gtest.h>
+
 #include <string>
+
+#include "tools/engine/engine.h"
 
 namespace testfiles {
 
 inline std::string fresh_copy(const std::string &path, const std::string &tag) {
-    namespace fs = std::filesystem;
-    static int n = 0;
-    const fs::path dir = fs::temp_directory_path() / "uflibs-tests";
-    fs::create_directories(dir);
-    const fs::path to = dir / (std::to_string(++n) + "-" + tag + "-" + fs::path(path).filename().string());
-    fs::copy_file(path, to, fs::copy_options::overwrite_existing);
-    return to.string();
+    std::string error;
+    const std::string copy = ufengine::fresh_copy(path, tag, error);
+    EXPECT_FALSE(copy.empty()) << error;
+    return copy;
 }
 
 }  // namespace testfiles

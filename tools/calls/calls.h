@@ -53,7 +53,9 @@ enum class Out : uint8_t {
 struct Signature {
     Out result = Out::Void;
     std::vector<In> args;
-    /* What a 32-bit stdcall callee removes. */
+    /* What a 32-bit stdcall callee removes (the number in a decorated
+       Windows name): every argument takes whole 4-byte slots, a pointer
+       one whatever the build's pointer width.  The one count of the tree. */
     uint32_t argument_bytes() const;
 };
 
@@ -110,6 +112,20 @@ struct Result {
     bool comparable = true;  // false where the side cannot be trusted to
                              // report this result (see Side::comparable)
 };
+
+class Prepared;
+
+/* How a result reads. */
+Result render_i16(int16_t v);
+Result render_i32(int32_t v);
+Result render_f64(double v);
+Result render_text(const char *p, const Prepared &args);
+Result render_table(const UFTableHeader *header, bool definitions);
+Result render_void();
+/* A report function's outcome: its error number and what it stored. */
+Result render_outcome(const ufengine::Outcome &o, bool string_result);
+/* The caller's buffers after the call, added to a result. */
+Result with_buffers(Result r, const Prepared &args);
 
 /* The arguments of one call made concrete for one side: buffers of the
    caller's, texts, handles resolved.  Pointers stay valid while it lives. */

@@ -1,30 +1,20 @@
 /*
- * Catalogue entries from the public headers' declarations: the compiler
- * gives each export's argument and result types, and a call through a
- * function pointer of exactly that type.  Included by the catalogues only.
+ * Calls through the public headers' declarations: the compiler gives each
+ * export's argument and result types, and a call through a function
+ * pointer of exactly that type.  The catalogues make their entries with it,
+ * the host its set-up calls, the header tests their argument sizes.
  */
 #ifndef CALLS_SIGNATURE_H
 #define CALLS_SIGNATURE_H
 
 #include <cstdint>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include "tools/calls/calls.h"
 
 namespace calls {
-
-/* How a result reads; defined in calls.cpp. */
-Result render_i16(int16_t v);
-Result render_i32(int32_t v);
-Result render_f64(double v);
-Result render_text(const char *p, const Prepared &args);
-Result render_table(const UFTableHeader *header, bool definitions);
-Result render_void();
-/* A report function's outcome: its error number and what it stored. */
-Result render_outcome(const ufengine::Outcome &o, bool string_result);
-/* The caller's buffers after the call, added to a result. */
-Result with_buffers(Result r, const Prepared &args);
 
 template <class T>
 constexpr In in_kind() {
@@ -69,25 +59,55 @@ T argument(const Prepared::Slot &s) {
     }
 }
 
+/* A function of the C type F: its arity, and a call of it with arguments
+   already of their C types, between around.enter() and around.leave(). */
+template <class F>
+struct CFunction;
+
+template <class R, class... A>
+struct CFunction<R(UFAPI *)(A...)> {
+    using Arguments = std::tuple<A...>;
+    static constexpr std::size_t arity = sizeof...(A);
+
+    static Signature signature() { return {out_kind<R>(), {in_kind<A>()...}}; }
+
+    template <class Bracket>
+    static R call(void *fn, const Arguments &args, Bracket &&around) {
+        const auto f = reinterpret_cast<R(UFAPI *)(A...)>(fn);
+        around.enter();
+        if constexpr (std::is_void_v<R>) {
+            std::apply(f, args);
+            around.leave();
+        } else {
+            R r = std::apply(f, args);
+            around.leave();
+            return r;
+        }
+    }
+};
+
+/* Nothing around the call. */
+struct NothingAround {
+    void enter() {}
+    void leave() {}
+};
+
+/* The argument bytes of F, as Signature::argument_bytes counts them. */
+template <class F>
+uint32_t argument_bytes() {
+    return CFunction<F>::signature().argument_bytes();
+}
+
 template <class F>
 struct Call;
 
 template <class R, class... A>
 struct Call<R(UFAPI *)(A...)> {
-    static Signature signature() { return {out_kind<R>(), {in_kind<A>()...}}; }
+    using C = CFunction<R(UFAPI *)(A...)>;
 
     template <std::size_t... I>
     static R invoke(void *fn, const Prepared &p, Around &around, std::index_sequence<I...>) {
-        const auto f = reinterpret_cast<R(UFAPI *)(A...)>(fn);
-        around.enter();
-        if constexpr (std::is_void_v<R>) {
-            f(argument<A>(p.slots()[I])...);
-            around.leave();
-        } else {
-            R r = f(argument<A>(p.slots()[I])...);
-            around.leave();
-            return r;
-        }
+        return C::call(fn, typename C::Arguments{argument<A>(p.slots()[I])...}, around);
     }
 
     static Result native(void *fn, const Prepared &p, Around &around) {
@@ -110,7 +130,7 @@ struct Call<R(UFAPI *)(A...)> {
 /* An entry for an export whose type the compiler knows. */
 template <class F>
 Entry entry(const char *name, const char *windows_name) {
-    return {name, windows_name, Call<F>::signature(), &Call<F>::native};
+    return {name, windows_name, CFunction<F>::signature(), &Call<F>::native};
 }
 
 }  // namespace calls

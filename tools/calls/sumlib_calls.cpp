@@ -135,8 +135,28 @@ const std::vector<const ufengine::Row *> &outras_linhas() {
 }
 
 int32_t tipo_linha(Draw &d) {
-    static constexpr int32_t kTipos[] = {10, 11, 12, 15, 19, 20, 21, 29, 30, 35,
-                                         39, 40, 41, 50, 51, 55, 59, 70, 80, 90};
+    // Each kind of line, at the ends of its range and inside it.
+    static constexpr int32_t kTipos[] = {SUMLIB_MERCADORIA,
+                                         SUMLIB_MERCADORIA + 1,
+                                         SUMLIB_MERCADORIA + 2,
+                                         SUMLIB_MERCADORIA + 5,
+                                         SUMLIB_SERVICO - 1,
+                                         SUMLIB_SERVICO,
+                                         SUMLIB_SERVICO + 1,
+                                         SUMLIB_ACERTO - 1,
+                                         SUMLIB_ACERTO,
+                                         SUMLIB_ACERTO + 5,
+                                         SUMLIB_DESCONTO_MERCADORIAS - 1,
+                                         SUMLIB_DESCONTO_MERCADORIAS,
+                                         SUMLIB_DESCONTO_SERVICOS,
+                                         SUMLIB_PORTES,
+                                         SUMLIB_OUTROS_SERVICOS,
+                                         SUMLIB_OUTROS_SERVICOS + 4,
+                                         SUMLIB_OUTROS_SERVICOS + 8,
+                                         SUMLIB_DESPESAS_ADICIONAIS,
+                                         SUMLIB_DIFERENCAS_CALCULO,
+                                         SUMLIB_ADIANTAMENTO};
+    // Numbers that are no kind of line.
     static constexpr int32_t kOutros[] = {45, 60, 9, 100, 0, -1, 65546};
     return d.chance(95) ? d.pick(kTipos) : d.pick(kOutros);
 }
@@ -203,9 +223,11 @@ void linha(Draw &d, Script &s, int h, int &numero, const double (&taxas)[4]) {
 void le_tudo(Draw &d, Script &s, const Value &h, const EngineArg &hn) {
     for (const char *n : kLeituras) s.push_back(plain(n, {h}));
     for (const ufengine::Row *r : leituras_relatorio()) s.push_back(report(r->name, {hn}));
-    // The per-type readers index a table by article type (10 to 29); the
-    // old libraries read outside it for any other type.
-    const int32_t tipo = d.cautious() || d.chance(90) ? 10 + static_cast<int32_t>(d.below(20)) : tipo_linha(d);
+    // The per-type readers index a table by article type (goods and
+    // services); the old libraries read outside it for any other type.
+    constexpr uint32_t kArtigos = SUMLIB_ACERTO - SUMLIB_MERCADORIA;
+    const int32_t tipo =
+        d.cautious() || d.chance(90) ? SUMLIB_MERCADORIA + static_cast<int32_t>(d.below(kArtigos)) : tipo_linha(d);
     s.push_back(plain("TotalIvaArtigos", {h, I(tipo)}));
     s.push_back(plain("CRUFLPROXY_MovimentoTipoArtigo1", {h, I(tipo)}));
     s.push_back(report("CRWMovimentoTipoArtigo1", {hn, Vn(tipo)}));
@@ -224,9 +246,9 @@ void desconhecido(Draw &d, Script &s) {
     const int32_t h = d.pick(kHandles);
     le_tudo(d, s, I(h), Vn(h));
     s.push_back(plain("InicializaTotais", {I(h), D(10), D(2), I(0), I(0), I(2), I(2)}));
-    s.push_back(plain("InsereLinha", {I(h), I(10), D(23), D(100), D(0), D(1), T("NOR"), D(0)}));
-    s.push_back(
-        report("CRWInsereLinhaDoc", {Vn(h), Vn(10), Vn(23), Vn(100), Vn(0), Vn(0), Vn(0), Vn(1), Vn(0), Vn(1)}));
+    s.push_back(plain("InsereLinha", {I(h), I(SUMLIB_MERCADORIA), D(23), D(100), D(0), D(1), T("NOR"), D(0)}));
+    s.push_back(report("CRWInsereLinhaDoc",
+                       {Vn(h), Vn(SUMLIB_MERCADORIA), Vn(23), Vn(100), Vn(0), Vn(0), Vn(0), Vn(1), Vn(0), Vn(1)}));
     s.push_back(plain("CRUFLPROXY_CalculaTotais", {I(h)}));
     s.push_back(report("CRWLibertaTotais", {Vn(h)}));
 }

@@ -84,6 +84,12 @@ private:
 /* "build/libsumlib.so" -> "sumlib" */
 std::string library_name(const std::string &path);
 
+/* A copy of a library file under a name of its own, in a folder of the
+   system's temporary one: loading it gives a separate instance, with
+   settings and records as after loading, whatever was done to another.
+   Empty, with error set, when it cannot be made. */
+std::string fresh_copy(const std::string &path, const std::string &tag, std::string &error);
+
 /* ---- calls ---- */
 
 struct Arg {

@@ -11,7 +11,6 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -157,17 +156,6 @@ bool exports_agree(const Image &image) {
     return ok;
 }
 
-/* A copy of the Linux library of its own, so each environment starts from
-   a freshly loaded one, as the DLL does. */
-std::string fresh_copy(const std::string &path, std::size_t n) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "pe32run-copies";
-    fs::create_directories(dir);
-    const fs::path to = dir / (std::to_string(n) + "-" + fs::path(path).filename().string());
-    fs::copy_file(path, to, fs::copy_options::overwrite_existing);
-    return to.string();
-}
-
 std::vector<calls::FpEnv> environments(bool hostile) {
     std::vector<calls::FpEnv> all = {calls::FpEnv{}};
     if (!hostile) return all;
@@ -200,7 +188,10 @@ int compare(const CompareOptions &o) {
         if (!o.maps.empty() && !append_maps_file(o.maps, *image, error))
             std::fprintf(stderr, "pe32run: %s\n", error.c_str());
         if (n == 0 && !exports_agree(*image)) status = 1;
-        std::unique_ptr<calls::Side> so = calls::native_side(fresh_copy(o.so, n), calls::FpEnv{}, error);
+        // A copy of the Linux library of its own, so each environment starts
+        // from a freshly loaded one, as the DLL does.
+        const std::string copy = ufengine::fresh_copy(o.so, std::to_string(n), error);
+        std::unique_ptr<calls::Side> so = copy.empty() ? nullptr : calls::native_side(copy, calls::FpEnv{}, error);
         if (so == nullptr) {
             std::fprintf(stderr, "pe32run: %s\n", error.c_str());
             return 2;

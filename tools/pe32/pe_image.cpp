@@ -579,15 +579,18 @@ bool Image::change_protection(const void *address, uint32_t bytes, uint32_t prot
     return true;
 }
 
+const uint8_t *Image::tls_directory(std::string &error) const {
+    const uint8_t *dir = at(tls_rva_, 24);
+    if (!dir) error = "TLS directory outside the image";
+    return dir;
+}
+
 // The image's implicit TLS: a block made from the template and its zero
 // fill, reached by DLL code as TEB->ThreadLocalStoragePointer[index].
 bool Image::set_up_tls(std::string &error) {
     if (!tls_size_) return true;
-    const uint8_t *dir = at(tls_rva_, 24);
-    if (!dir) {
-        error = "TLS directory outside the image";
-        return false;
-    }
+    const uint8_t *dir = tls_directory(error);
+    if (!dir) return false;
     const uint32_t va = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(base_));
     const uint32_t start = rd32(dir), end = rd32(dir + 4), index_va = rd32(dir + 8), zero_fill = rd32(dir + 16),
                    align_code = (rd32(dir + 20) >> 20) & 0xF;
@@ -683,11 +686,8 @@ bool run_start_routine(void *fn, const uint8_t *base, uint32_t reason, uint32_t 
 
 bool Image::run_tls_callbacks(uint32_t reason, std::string &error) {
     if (!tls_size_) return true;
-    const uint8_t *dir = at(tls_rva_, 24);
-    if (!dir) {
-        error = "TLS directory outside the image";
-        return false;
-    }
+    const uint8_t *dir = tls_directory(error);
+    if (!dir) return false;
     const uint32_t va = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(base_));
     const uint32_t callbacks = rd32(dir + 12);
     if (!callbacks) return true;

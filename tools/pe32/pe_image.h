@@ -117,6 +117,8 @@ private:
     bool bind_imports(const LoadOptions &options, std::string &error);
     bool bind_import(const char *dll, uint32_t value, uint32_t iat_rva, const LoadOptions &options, std::string &error);
     bool resolve_import(Import &import, const std::string &label, bool &data, std::string &error);
+    // The TLS directory; nullptr, with error set, when outside the image.
+    const uint8_t *tls_directory(std::string &error) const;
     bool set_up_tls(std::string &error);
     void release_tls();
     bool protect_sections(std::string &error);

@@ -8,20 +8,10 @@
 
 #include "fxlib.h"
 #include "monlib.h"
+#include "tools/calls/signature.h"
 #include "tools/ufhost/text.h"
 
 namespace ufhost {
-
-const char *kind_name(Value::Kind k) {
-    switch (k) {
-    case Value::Kind::None: return "no value";
-    case Value::Kind::Number: return "a Number";
-    case Value::Kind::Text: return "a String";
-    case Value::Kind::Boolean: return "a Boolean";
-    case Value::Kind::Integer: return "an integer";
-    }
-    return "?";
-}
 
 namespace {
 
@@ -72,39 +62,33 @@ Value to_value(const char *text) { return Value::of_text(text != nullptr ? text 
 template <class I>
 requires std::is_integral_v<I> Value to_value(I i) { return Value::of_integer(static_cast<int64_t>(i)); }
 
+/* Converts each argument to its C type, then calls. */
 template <class F>
-struct Invoker;
+struct Invoker {
+    using C = calls::CFunction<F>;
 
-template <class R, class... A>
-struct Invoker<R(UFAPI *)(A...)> {
     static bool invoke(void *symbol, const std::vector<Value> &args, Value &result, std::string &error) {
-        if (args.size() != sizeof...(A)) {
-            error = cat("takes ", sizeof...(A), " arguments, not ", args.size());
+        if (args.size() != C::arity) {
+            error = cat("takes ", C::arity, " arguments, not ", args.size());
             return false;
         }
-        return run(symbol, args, result, error, std::index_sequence_for<A...>{});
+        return run(symbol, args, result, error, std::make_index_sequence<C::arity>{});
     }
 
     template <std::size_t... I>
     static bool run(void *symbol, const std::vector<Value> &args, Value &result, std::string &error,
                     std::index_sequence<I...>) {
-        std::tuple<A...> c{};
+        typename C::Arguments c{};
         if (!(convert(args[I], I + 1, std::get<I>(c), error) && ...)) return false;
-        const auto fn = reinterpret_cast<R(UFAPI *)(A...)>(symbol);
-        result = to_value(fn(std::get<I>(c)...));
+        result = to_value(C::call(symbol, c, calls::NothingAround{}));
         return true;
     }
 };
 
-template <class F>
-constexpr std::size_t arity = 0;
-template <class R, class... A>
-constexpr std::size_t arity<R(UFAPI *)(A...)> = sizeof...(A);
-
 /* The signature is taken from the public header's declaration, so the host
    calls exactly what an integrator's program would. */
 #define UF_HOST_CALL(lib, fn, sig) \
-    HostCall { #fn, lib, arity < decltype(&fn)>, sig, &Invoker < decltype(&fn)> ::invoke }
+    HostCall { #fn, lib, calls::CFunction < decltype(&fn)> ::arity, sig, &Invoker < decltype(&fn)> ::invoke }
 
 constexpr HostCall kHostCalls[] = {
     UF_HOST_CALL("monlib", InicializaMoedas,

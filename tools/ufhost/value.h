@@ -44,7 +44,16 @@ struct Value {
 };
 
 /* "a Number", "a String", ... for messages. */
-const char *kind_name(Value::Kind k);
+inline const char *kind_name(Value::Kind k) {
+    switch (k) {
+    case Value::Kind::None: return "no value";
+    case Value::Kind::Number: return "a Number";
+    case Value::Kind::Text: return "a String";
+    case Value::Kind::Boolean: return "a Boolean";
+    case Value::Kind::Integer: return "an integer";
+    }
+    return "?";
+}
 
 }  // namespace ufhost
 

@@ -6,7 +6,7 @@
 # function of a 32-bit Windows object (_Name@bytes): each export's function
 # must be defined so, with the bytes its list gives.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/uf_exports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/uf_exports.cmake)
 
 string(REPLACE "|" ";" objects "${OBJECTS}")
 uf_tool_output(out ${NM} --defined-only ${objects})

@@ -3,7 +3,7 @@
 # The dynamic symbols a built library defines must be exactly the ELF names
 # of its export list: none missing, none extra.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/uf_exports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/uf_exports.cmake)
 uf_read_exports(${EXPORTS} list)
 set(expected ${list_ELF})
 list(REMOVE_DUPLICATES expected)

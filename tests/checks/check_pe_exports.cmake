@@ -5,7 +5,7 @@
 # ordinal named, nothing else; and no import from a MinGW runtime DLL or
 # from anything but the Windows system.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/uf_exports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/uf_exports.cmake)
 
 get_filename_component(file ${LIBRARY} NAME)
 if(NOT file MATCHES "^(sumlib|monlib|fxlib)\\.dll$")
