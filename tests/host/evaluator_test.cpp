@@ -79,6 +79,28 @@ TEST(Evaluator, ACallThatStoresNothingPrintsNoResult) {
          "t:3:14: argument 1 of CRWArredonda has no value: the call that gave it stored no result"});
 }
 
+TEST(Evaluator, FormatPrintsANumberAsAReportField) {
+    expect_run({{"\"Total\": Format(CRWArredonda(1234.5, 2), 2)", "Format(CRWArredonda(19.9949, 2), 2)",
+                 "CRWArredonda(19.9949, 2)", "d := 3", "Format(-0.5, d)", "Format(SetMoedaVisualizacao(1), 1)",
+                 "x := Format(2.675, 2)", "x"},
+                "Total" + std::string(31, ' ') + "1.234,50\n19,99\n19.990000000000002\n-0,500\n1,0\n2,68\n",
+                ""});
+    // Engine numbers change what an unformatted Number prints, not a field.
+    ufhost::Options engine;
+    engine.engine_numbers = true;
+    expect_run({{"Format(CRWArredonda(2.5, 0), 2)", "CRWArredonda(2.5, 0)"}, "3,00\n300\n", ""}, engine);
+    const Script bad[] = {
+        {{"Format(1.5)"}, "", "t:1:1: Format takes 2 arguments (Number, decimals), not 1"},
+        {{"Format(\"1.5\", 2)"}, "", "t:1:8: argument 1 of Format must be a Number, not a String"},
+        {{"Format(1.5, 2.5)"}, "", "t:1:13: argument 2 of Format must be a whole number of decimals from 0 to 9"},
+        {{"Format(1.5, 10)"}, "", "t:1:13: argument 2 of Format must be a whole number of decimals from 0 to 9"},
+        {{"Format(1.5, true)"}, "", "t:1:13: argument 2 of Format must be a whole number of decimals from 0 to 9"},
+        {{"format(1.5, 2)"}, "", "t:1:1: unknown function format (did you mean Format?)"},
+        {{"sumlib.Format(1.5, 2)"}, "", "t:1:1: sumlib has no function Format"},
+    };
+    for (const Script &r : bad) expect_run(r);
+}
+
 TEST(Evaluator, EngineNumbersOnRequest) {
     ufhost::Options engine;
     engine.engine_numbers = true;

@@ -1,11 +1,13 @@
-/* Number literals become engine Numbers by moving the decimal point, and
-   results print as the shortest text that reads back exactly. */
+/* Number literals become engine Numbers by moving the decimal point,
+   results print as the shortest text that reads back exactly, and Format
+   gives them as a report field prints them. */
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "tools/ufhost/number.h"
@@ -74,6 +76,47 @@ TEST(FormatNumber, ShortestTextThatReadsBackExactly) {
         {std::numeric_limits<double>::infinity(), "inf"},
     };
     for (const auto &c : cases) EXPECT_EQ(ufhost::format_number(c.value), c.text) << c.text;
+}
+
+TEST(FormatField, AsTheInvoicePrintsAReportField) {
+    const struct {
+        double value;
+        int decimals;
+        const char *text;
+    } cases[] = {
+        {70.51000000000002, 2, "70,51"},
+        {11.440000000000003, 2, "11,44"},
+        {638.4300000000001, 2, "638,43"},
+        {1234.5, 2, "1.234,50"},
+        {-1234.5, 2, "-1.234,50"},
+        {1234567.891, 0, "1.234.568"},
+        {123456789012.34, 2, "123.456.789.012,34"},
+        {999.995, 2, "1.000,00"},  // carried into a new thousands group
+        {2.675, 2, "2,68"},        // half away from zero on the text 2.675, though the double is below it
+        {2.665, 2, "2,67"},
+        {-2.675, 2, "-2,68"},
+        {0.5, 0, "1"},
+        {-0.5, 0, "-1"},
+        {0.125, 2, "0,13"},
+        {1e-7, 2, "0,00"},
+        {-0.001, 2, "0,00"},  // rounds to zero: no sign
+        {-0.0, 2, "0,00"},
+        {7.5, 3, "7,500"},
+        {0.123456789, 9, "0,123456789"},
+        {3.0, 0, "3"},
+        {1e21, 0, "1.000.000.000.000.000.000.000"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<std::string> text = ufhost::format_field(c.value, c.decimals);
+        ASSERT_TRUE(text) << c.text;
+        EXPECT_EQ(*text, c.text);
+    }
+    for (const double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(ufhost::format_field(bad, 2)) << bad;
+    EXPECT_FALSE(ufhost::format_field(1.0, -1));
+    EXPECT_FALSE(ufhost::format_field(1.0, ufhost::kMaxFieldDecimals + 1));
+    EXPECT_EQ(ufhost::format_field(1.0, ufhost::kMaxFieldDecimals), "1,000000000");
 }
 
 }  // namespace

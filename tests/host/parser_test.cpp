@@ -49,6 +49,7 @@ TEST(Parser, Statements) {
         {"CRWParaExtenso(CRWTotalAPagar(h), \"euros\", \"c\xC3\xAAntimos\")",
          "CRWParaExtenso(CRWTotalAPagar(h), \"euros\", \"c\xC3\xAAntimos\")"},
         {"F(-0.5, -12, 007.250, 0)", "F(-0.5, -12, 7.25, 0)"},
+        {"\"Total a pagar\":Format( CRWTotalAPagar(h) ,2 )", "\"Total a pagar\": Format(CRWTotalAPagar(h), 2)"},
         {"F(\"# not a comment\") # a comment", "F(\"# not a comment\")"},
         {"# only a comment", ""},
         {"", ""},

@@ -22,6 +22,8 @@ constexpr std::size_t kTextBuffer = 65536;
 constexpr uint32_t kJob = 1;
 /* Labels are padded to this many characters. */
 constexpr std::size_t kLabelWidth = 36;
+/* The host's own function. */
+constexpr const char *kFormat = "Format";
 
 bool same_ignoring_case(const std::string &a, const std::string &b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -185,7 +187,12 @@ bool Host::evaluate(const Expression &e, Value &out, Error &error) {
         args.push_back(std::move(v));
     }
     if (t.row != nullptr) return call_report(t, e, args, out, error);
+    if (t.format) return call_format(e, args, out, error);
+    return call_host(t, e, args, out, error);
+}
 
+bool Host::call_host(const Target &t, const Expression &e, const std::vector<Value> &args, Value &out,
+                     Error &error) const {
     if (args.size() != t.host->arity) {
         error = at(e.offset, cat(t.host->name, " takes ", count(t.host->arity, "argument"), ' ', t.host->signature,
                                  ", not ", args.size()));
@@ -196,6 +203,35 @@ bool Host::evaluate(const Expression &e, Value &out, Error &error) {
         error = at(e.offset, cat(t.host->name, ": ", why));
         return false;
     }
+    return true;
+}
+
+/* Format(Number, decimals): the Number as the value it prints, the
+   decimals a whole number. */
+bool Host::call_format(const Expression &e, const std::vector<Value> &args, Value &out, Error &error) const {
+    if (args.size() != 2) {
+        error = at(e.offset, cat(kFormat, " takes 2 arguments (Number, decimals), not ", args.size()));
+        return false;
+    }
+    const Value &v = args[0], &d = args[1];
+    if (v.kind != Value::Kind::Number && v.kind != Value::Kind::Integer) {
+        error = at(e.arguments[0].offset, cat("argument 1 of ", kFormat, " must be a Number, not ", kind_name(v.kind)));
+        return false;
+    }
+    const double decimals = d.kind == Value::Kind::Number ? d.plain : static_cast<double>(d.integer);
+    const bool whole = d.kind == Value::Kind::Number || d.kind == Value::Kind::Integer;
+    if (!whole || !(decimals >= 0 && decimals <= kMaxFieldDecimals) || decimals != static_cast<int>(decimals)) {
+        error = at(e.arguments[1].offset,
+                   cat("argument 2 of ", kFormat, " must be a whole number of decimals from 0 to ", kMaxFieldDecimals));
+        return false;
+    }
+    const double value = v.kind == Value::Kind::Number ? v.engine / 100.0 : static_cast<double>(v.integer);
+    const std::optional<std::string> text = format_field(value, static_cast<int>(decimals));
+    if (!text) {
+        error = at(e.offset, cat(kFormat, " cannot format ", format_number(value)));
+        return false;
+    }
+    out = Value::of_text(*text);
     return true;
 }
 
@@ -235,6 +271,10 @@ bool Host::resolve(const Expression &e, Target &t, Error &error) const {
         }
         return unknown(cat(e.name, " is a set-up call of ", c->library, ", which is not loaded"));
     }
+    if (only == nullptr && e.name == kFormat) {
+        t.format = true;
+        return true;
+    }
     if (only != nullptr && only->symbol(e.name.c_str()) == nullptr)
         return unknown(cat(only->name(), " has no function ", e.name));
     for (const auto &lib : libraries_) {
@@ -254,6 +294,7 @@ std::string Host::suggestion(const std::string &name) const {
             if (r.understood && same_ignoring_case(r.name, name)) return r.name;
     for (const HostCall &c : host_calls())
         if (same_ignoring_case(c.name, name)) return c.name;
+    if (same_ignoring_case(kFormat, name)) return kFormat;
     return {};
 }
 

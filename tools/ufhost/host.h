@@ -9,6 +9,11 @@
  * reads back as the same double (or the engine Number itself, with
  * engine_numbers); a String result prints in UTF-8; a call that stored no
  * result prints "(no result)".  Every failure is one line: where, what.
+ *
+ * One function is the host's own, for what a report does with a result
+ * besides printing it exactly: Format(Number, decimals) gives the Number as
+ * a report field prints it on the invoice, "1.234,50" (format_field in
+ * number.h).  A library's function of the same name comes first.
  */
 #ifndef UFHOST_HOST_H
 #define UFHOST_HOST_H
@@ -74,7 +79,8 @@ private:
         const Library *library = nullptr;
         const Row *row = nullptr;  // a report function, or
         const HostCall *host = nullptr;
-        void *symbol = nullptr;  // the set-up call's address
+        void *symbol = nullptr;  // the set-up call's address, or
+        bool format = false;     // the host's Format
     };
 
     bool execute(const Statement &s, std::ostream &out, Error &error);
@@ -82,6 +88,9 @@ private:
     bool resolve(const Expression &e, Target &t, Error &error) const;
     bool call_report(const Target &t, const Expression &e, const std::vector<Value> &args, Value &out,
                      Error &error) const;
+    bool call_host(const Target &t, const Expression &e, const std::vector<Value> &args, Value &out,
+                   Error &error) const;
+    bool call_format(const Expression &e, const std::vector<Value> &args, Value &out, Error &error) const;
     std::string suggestion(const std::string &name) const;
     void start_job();
 

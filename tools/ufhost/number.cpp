@@ -1,6 +1,8 @@
 #include "tools/ufhost/number.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 namespace ufhost {
@@ -48,6 +50,53 @@ std::optional<NumberLiteral> parse_number_literal(std::string_view text, Literal
     if (!read_double(std::string(text), n.value) || !read_double(shifted, n.engine))
         return fail(LiteralProblem::OutOfRange);
     return n;
+}
+
+namespace {
+
+/* Adds one unit in the last place of a string of decimal digits. */
+void increment(std::string &digits) {
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return;
+        }
+        *it = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}
+
+/* "1234567" -> "1.234.567" */
+std::string group_thousands(const std::string &integral) {
+    std::string out;
+    for (std::size_t i = 0; i < integral.size(); ++i) {
+        if (i > 0 && (integral.size() - i) % 3 == 0) out += '.';
+        out += integral[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> format_field(double v, int decimals) {
+    if (!std::isfinite(v) || decimals < 0 || decimals > kMaxFieldDecimals) return std::nullopt;
+    // The shortest text in fixed notation: at most 309 digits before the point.
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::fixed);
+    if (ec != std::errc()) return std::nullopt;
+    const std::string text(buffer, end);
+    const std::size_t point = std::min(text.find('.'), text.size());
+    const std::string fraction = point < text.size() ? text.substr(point + 1) : "";
+    const auto places = static_cast<std::size_t>(decimals);
+    std::string digits = text.substr(0, point) + fraction.substr(0, places);
+    digits.append(places - std::min(places, fraction.size()), '0');
+    if (fraction.size() > places && fraction[places] >= '5') increment(digits);
+    const std::string integral = digits.substr(0, digits.size() - places);
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    std::string out = std::signbit(v) && !zero ? "-" : "";
+    out += group_thousands(integral);
+    if (places > 0) out += ',' + digits.substr(digits.size() - places);
+    return out;
 }
 
 std::string format_number(double v) {

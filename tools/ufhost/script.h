@@ -9,6 +9,9 @@
  *   expression := number | string | true | false | name
  *               | [ library '.' ] name '(' [ expression { ',' expression } ] ')'
  *
+ * A call names a report function of a loaded table, a set-up call of the
+ * host application, or the host's own Format (host.h).
+ *
  * Numbers are plain decimal literals (-12, 2345.67); strings are in double
  * quotes, with \" and \\ as the only escapes.  Script text is UTF-8; string
  * literals and labels are converted to Windows-1252 while parsing, so a
