@@ -267,7 +267,7 @@ std::size_t para_texto(double v, char *out) {
 #if defined(UF_TEST_VARIANT_PARADO_999900)
     // A test-only build (never the libraries): no answer for the Number
     // 999900, a side for the comparison's watch to stop.
-    for (volatile int parado = 0; v == 9999.0;) parado = parado + 1;
+    for (volatile unsigned parado = 0; v == 9999.0;) parado = parado + 1;
 #endif
 #if defined(UF_TEST_VARIANT_FALHA_666600)
     // A test-only build (never the libraries): a write through a null
