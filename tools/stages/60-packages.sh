@@ -131,7 +131,8 @@ for w in win32 win64; do
       -DALLOWED=tests/windows/allowed_imports.txt -DNO_START_UP=ON "${limits[@]}" \
       -P tests/windows/check_dll.cmake
     # The version resource's FileVersion, UTF-16 with its zero bytes dropped.
-    if ! tr -d '\000' <"$D/$l.dll" | grep -a -q "FileVersion$version.0"; then
+    # grep -c reads to the end: -q would stop early and tr, cut off, fail the pipe.
+    if ! tr -d '\000' <"$D/$l.dll" | grep -a -c "FileVersion$version.0" >/dev/null; then
       echo "packages: $w/$l.dll: no FileVersion $version.0 in its version resource" >&2
       exit 1
     fi
