@@ -30,7 +30,6 @@ Cabeca *cabeca_de(void *block) { return reinterpret_cast<Cabeca *>(static_cast<c
 
 constinit SpinLock g_blocks_lock;
 constinit Cabeca *g_blocks = nullptr;
-constinit std::size_t g_block_count = 0;
 
 void *make_block(std::size_t size) {
     auto *c = static_cast<Cabeca *>(allocate(kCabeca + size));
@@ -39,7 +38,6 @@ void *make_block(std::size_t size) {
     c->seguinte = g_blocks;
     if (g_blocks != nullptr) g_blocks->anterior = c;
     g_blocks = c;
-    ++g_block_count;
     return bloco_de(c);
 }
 
@@ -51,7 +49,6 @@ void free_block(void *block) {
         if (c->anterior != nullptr) c->anterior->seguinte = c->seguinte;
         if (c->seguinte != nullptr) c->seguinte->anterior = c->anterior;
         if (g_blocks == c) g_blocks = c->seguinte;
-        --g_block_count;
     }
     release(c);
 }
@@ -64,7 +61,6 @@ void free_every_block() {
         c = seguinte;
     }
     g_blocks = nullptr;
-    g_block_count = 0;
 }
 
 #if defined(_WIN32)
@@ -144,7 +140,9 @@ void *thread_block(std::size_t size) {
 
 std::size_t thread_blocks() {
     Locked lock(g_blocks_lock);
-    return g_block_count;
+    std::size_t n = 0;
+    for (const Cabeca *c = g_blocks; c != nullptr; c = c->seguinte) ++n;
+    return n;
 }
 
 void release_everything() {

@@ -100,6 +100,12 @@ Tabela *tabela_com_lugar() {
     return maior;
 }
 
+/* A record and its brackets, given back. */
+void destroi(Totais *registo) {
+    registo->~Totais();  // and its brackets
+    frame::release(registo);
+}
+
 }  // namespace
 
 int32_t aloca() {
@@ -109,8 +115,7 @@ int32_t aloca() {
     frame::Locked lock(g_lock);
     Tabela *t = tabela_com_lugar();
     if (t == nullptr) {
-        registo->~Totais();
-        frame::release(memoria);
+        destroi(registo);
         return 0;
     }
     uint32_t h = g_proximo;
@@ -141,8 +146,7 @@ bool liberta(int32_t handle) {
         guarda(l, 0, nullptr);
         --g_vivos;
     }
-    registo->~Totais();  // and its brackets
-    frame::release(registo);
+    destroi(registo);
     return true;
 }
 
@@ -163,8 +167,7 @@ void liberta_tudo() {
         for (uint32_t i = 0; i <= t->mascara; ++i) {
             Lugar &l = (*t)[i];
             if (l.handle == 0) continue;
-            l.registo->~Totais();  // and its brackets
-            frame::release(l.registo);
+            destroi(l.registo);
             guarda(l, 0, nullptr);
         }
     }
