@@ -68,40 +68,18 @@ private:
     std::size_t pos_ = 0;
 };
 
+// clang-format off
 inline constexpr double kEdges[] = {
-    0.0,
-    -0.0,
-    1.0,
-    -1.0,
-    0.5,
-    -0.5,
-    0.005,
-    0.995,
-    2.5,
-    100.0,
-    1e-300,
-    -1e-300,
-    std::numeric_limits<double>::denorm_min(),
-    std::numeric_limits<double>::min(),
-    std::numeric_limits<double>::max(),
-    -std::numeric_limits<double>::max(),
-    std::numeric_limits<double>::infinity(),
-    -std::numeric_limits<double>::infinity(),
-    std::numeric_limits<double>::quiet_NaN(),
-    -std::numeric_limits<double>::quiet_NaN(),
-    2147483647.0,
-    -2147483648.0,
-    2147483648.0,
-    4294967296.0,
-    1e12,
-    999999999999.99,
-    1e15,
-    1e300,
-    9007199254740993.0,
-    65535.0,
-    65536.0,
-    32768.0,
+    0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 0.005, 0.995, 2.5, 100.0, 1e-300, -1e-300,
+    std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+    std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+    2147483647.0, -2147483648.0, 2147483648.0, 4294967296.0,
+    1e12, 999999999999.99, 1e15, 1e300, 9007199254740993.0,
+    65535.0, 65536.0, 32768.0,
 };
+// clang-format on
 
 inline double Input::number() {
     const uint8_t k = u8();

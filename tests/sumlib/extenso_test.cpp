@@ -217,30 +217,23 @@ TEST(Extenso, FirstCharacterUpperCasedInWindows1252) {
 }
 
 TEST(Extenso, WordRoutines) {
+    // clang-format off
     const struct {
         char *(*routine)(char *, int32_t);
         int32_t n;
         const char *words;
     } cases[] = {
-        {sumlib::unidades, 0, ""},
-        {sumlib::unidades, 3, "tr\xEAs"},
-        {sumlib::unidades, 10, ""},
-        {sumlib::unidades, -1, ""},
-        {sumlib::dezenas, 7, "sete"},
-        {sumlib::dezenas, 14, "catorze"},
-        {sumlib::dezenas, 17, "dezassete"},
-        {sumlib::dezenas, 40, "quarenta"},
-        {sumlib::dezenas, 99, "noventa e nove"},
-        {sumlib::dezenas, 100, ""},
-        {sumlib::dezenas, -15, ""},
-        {sumlib::centenas, 100, "cem"},
-        {sumlib::centenas, 110, "cento e dez"},
-        {sumlib::centenas, 500, "quinhentos"},
-        {sumlib::centenas, 606, "seiscentos e seis"},
-        {sumlib::centenas, 1000, ""},
-        {sumlib::centenas, INT32_MIN, ""},
-        {sumlib::centenas, INT32_MAX, ""},
+        {sumlib::unidades, 0, ""},          {sumlib::unidades, 3, "tr\xEAs"},
+        {sumlib::unidades, 10, ""},         {sumlib::unidades, -1, ""},
+        {sumlib::dezenas, 7, "sete"},       {sumlib::dezenas, 14, "catorze"},
+        {sumlib::dezenas, 17, "dezassete"}, {sumlib::dezenas, 40, "quarenta"},
+        {sumlib::dezenas, 99, "noventa e nove"}, {sumlib::dezenas, 100, ""},
+        {sumlib::dezenas, -15, ""},         {sumlib::centenas, 100, "cem"},
+        {sumlib::centenas, 110, "cento e dez"}, {sumlib::centenas, 500, "quinhentos"},
+        {sumlib::centenas, 606, "seiscentos e seis"}, {sumlib::centenas, 1000, ""},
+        {sumlib::centenas, INT32_MIN, ""},  {sumlib::centenas, INT32_MAX, ""},
     };
+    // clang-format on
     for (const auto &c : cases) {
         char out[64];
         *c.routine(out, c.n) = '\0';

@@ -46,38 +46,17 @@ public:
         return std::bit_cast<double>(bits());
     }
     double edge() {
+        // clang-format off
         static constexpr double kEdges[] = {
-            0.0,
-            -0.0,
-            1.0,
-            -1.0,
-            0.5,
-            -0.5,
-            0.005,
-            0.995,
-            2.5,
-            1.005,
-            0.285,
-            19.9949,
-            2.4995,
-            1.49999,
-            99.5,
-            1e-300,
-            std::numeric_limits<double>::denorm_min(),
-            std::numeric_limits<double>::min(),
-            std::numeric_limits<double>::max(),
-            std::numeric_limits<double>::infinity(),
-            -std::numeric_limits<double>::infinity(),
-            std::numeric_limits<double>::quiet_NaN(),
-            2147483647.0,
-            -2147483648.0,
-            4294967296.0,
-            999999999999.99,
-            1e12,
-            1e15,
-            9007199254740993.0,
-            454454454454.54,
+            0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 0.005, 0.995, 2.5,
+            1.005, 0.285, 19.9949, 2.4995, 1.49999, 99.5, 1e-300,
+            std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+            std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+            2147483647.0, -2147483648.0, 4294967296.0,
+            999999999999.99, 1e12, 1e15, 9007199254740993.0, 454454454454.54,
         };
+        // clang-format on
         return pick(kEdges);
     }
     /* A rate: currencies' usual ones, 0, or any amount. */
