@@ -177,68 +177,46 @@ const LinhaFatura kLinhasFatura[20] = {
     {20, 6, 30, 0, 0, 0, 1},      {35, 23, 0.01, 0, 0, 0, 1},  {80, 23, 0.02, 0, 0, 0, 1}, {90, 23, 50, 0, 0, 0, 1},
 };
 
+/* The values the invoice reads, each through its report function and
+   through the export the host application reads it by. */
 using ReportFn = int32_t(UFAPI *)(void *);
-const ReportFn kLeiturasRelatorio[30] = {CRWTotalMercServ,
-                                         CRWTotalDescontos,
-                                         CRWTotalPortes,
-                                         CRWTotalOutrosServ,
-                                         CRWTotalIva,
-                                         CRWTotalAcertos,
-                                         CRWTotalDA,
-                                         CRWTotalDC,
-                                         CRWTotalDF,
-                                         CRWTaxa1,
-                                         CRWTaxa2,
-                                         CRWTaxa3,
-                                         CRWTaxa4,
-                                         CRWIncidencia1,
-                                         CRWIncidencia2,
-                                         CRWIncidencia3,
-                                         CRWIncidencia4,
-                                         CRWValorIva1,
-                                         CRWValorIva2,
-                                         CRWValorIva3,
-                                         CRWValorIva4,
-                                         CRWTotalAPagar,
-                                         CRWTotalIvaPortes,
-                                         CRWTotalIvaOutrosServ,
-                                         CRWTotalDespesasAdicionais,
-                                         CRWTotalDiferencasCalculos,
-                                         CRWPrecoLiquido,
-                                         CRWMercServ,
-                                         CRWDA,
-                                         CRWIVA};
 using Getter = double(UFAPI *)(int32_t);
-const Getter kLeiturasPlain[30] = {TotalMercServ,
-                                   TotalDescontos,
-                                   TotalPortes,
-                                   TotalOutrosServ,
-                                   TotalIva,
-                                   TotalAcertos,
-                                   TotalDA,
-                                   TotalDC,
-                                   TotalDF,
-                                   CRUFLPROXY_Taxa1,
-                                   CRUFLPROXY_Taxa2,
-                                   CRUFLPROXY_Taxa3,
-                                   CRUFLPROXY_Taxa4,
-                                   CRUFLPROXY_Incidencia1,
-                                   CRUFLPROXY_Incidencia2,
-                                   CRUFLPROXY_Incidencia3,
-                                   CRUFLPROXY_Incidencia4,
-                                   CRUFLPROXY_ValorIva1,
-                                   CRUFLPROXY_ValorIva2,
-                                   CRUFLPROXY_ValorIva3,
-                                   CRUFLPROXY_ValorIva4,
-                                   TotalAPagar,
-                                   TotalIvaPortes,
-                                   TotalIvaOutrosServ,
-                                   TotalDespesasAdicionais,
-                                   TotalDiferencasCalculos,
-                                   CRUFLPROXY_PrecoLiquido,
-                                   CRUFLPROXY_MercServ,
-                                   DescontoArtigo,
-                                   CRUFLPROXY_IVA};
+struct Leitura {
+    ReportFn relatorio;
+    Getter plain;
+};
+const Leitura kLeituras[30] = {
+    {CRWTotalMercServ, TotalMercServ},
+    {CRWTotalDescontos, TotalDescontos},
+    {CRWTotalPortes, TotalPortes},
+    {CRWTotalOutrosServ, TotalOutrosServ},
+    {CRWTotalIva, TotalIva},
+    {CRWTotalAcertos, TotalAcertos},
+    {CRWTotalDA, TotalDA},
+    {CRWTotalDC, TotalDC},
+    {CRWTotalDF, TotalDF},
+    {CRWTaxa1, CRUFLPROXY_Taxa1},
+    {CRWTaxa2, CRUFLPROXY_Taxa2},
+    {CRWTaxa3, CRUFLPROXY_Taxa3},
+    {CRWTaxa4, CRUFLPROXY_Taxa4},
+    {CRWIncidencia1, CRUFLPROXY_Incidencia1},
+    {CRWIncidencia2, CRUFLPROXY_Incidencia2},
+    {CRWIncidencia3, CRUFLPROXY_Incidencia3},
+    {CRWIncidencia4, CRUFLPROXY_Incidencia4},
+    {CRWValorIva1, CRUFLPROXY_ValorIva1},
+    {CRWValorIva2, CRUFLPROXY_ValorIva2},
+    {CRWValorIva3, CRUFLPROXY_ValorIva3},
+    {CRWValorIva4, CRUFLPROXY_ValorIva4},
+    {CRWTotalAPagar, TotalAPagar},
+    {CRWTotalIvaPortes, TotalIvaPortes},
+    {CRWTotalIvaOutrosServ, TotalIvaOutrosServ},
+    {CRWTotalDespesasAdicionais, TotalDespesasAdicionais},
+    {CRWTotalDiferencasCalculos, TotalDiferencasCalculos},
+    {CRWPrecoLiquido, CRUFLPROXY_PrecoLiquido},
+    {CRWMercServ, CRUFLPROXY_MercServ},
+    {CRWDA, DescontoArtigo},
+    {CRWIVA, CRUFLPROXY_IVA},
+};
 
 void BM_FaturaRelatorio(benchmark::State &state) {
     const Bloco aloca = bloco({}), inicializa = bloco({0, 300, 150, 0, 0, 200, 200});
@@ -262,7 +240,7 @@ void BM_FaturaRelatorio(benchmark::State &state) {
         CRWCalculaTotais(calcula->block());
         for (std::size_t i = 0; i < 30; ++i) {
             leituras[i]->set_number(0, h);
-            kLeiturasRelatorio[i](leituras[i]->block());
+            kLeituras[i].relatorio(leituras[i]->block());
             benchmark::DoNotOptimize(leituras[i]->number());
         }
         liberta->set_number(0, h);
@@ -279,7 +257,7 @@ void BM_FaturaPlain(benchmark::State &state) {
             InsereLinha(h, static_cast<int32_t>(l.tipo), l.iva, l.preco, CalculaDescontoTotal(l.d1, l.d2, l.d3), l.qnt,
                         "", 0);
         CalculaTotais(h);
-        for (Getter g : kLeiturasPlain) benchmark::DoNotOptimize(g(h));
+        for (const Leitura &l : kLeituras) benchmark::DoNotOptimize(l.plain(h));
         LibertaTotais(h);
     }
 }

@@ -261,82 +261,49 @@ std::vector<LinhaNumeros> fatura_numeros() {
 double valor(double numero) { return numero / 100.0; }
 int32_t inteiro(double numero) { return frame::decode_integer(numero); }
 
-/* The Numbers a report reads, by report function name. */
-const char *const kLeituras[] = {"CRWTotalMercServ",
-                                 "CRWTotalDescontos",
-                                 "CRWTotalPortes",
-                                 "CRWTotalOutrosServ",
-                                 "CRWTotalIva",
-                                 "CRWTotalAcertos",
-                                 "CRWTotalDA",
-                                 "CRWTotalDC",
-                                 "CRWTotalDF",
-                                 "CRWTaxa1",
-                                 "CRWTaxa2",
-                                 "CRWTaxa3",
-                                 "CRWTaxa4",
-                                 "CRWIncidencia1",
-                                 "CRWIncidencia2",
-                                 "CRWIncidencia3",
-                                 "CRWIncidencia4",
-                                 "CRWValorIva1",
-                                 "CRWValorIva2",
-                                 "CRWValorIva3",
-                                 "CRWValorIva4",
-                                 "CRWTotalAPagar",
-                                 "CRWTotalIvaPortes",
-                                 "CRWTotalIvaOutrosServ",
-                                 "CRWTotalDespesasAdicionais",
-                                 "CRWTotalDiferencasCalculos",
-                                 "CRWTotalIvaDespesasAdicionais",
-                                 "CRWTotalIvaDiferencasCalculos",
-                                 "CRWTotalAdiantamentos",
-                                 "CRWTotalIvaAdiantamentos",
-                                 "CRWPrecoLiquido",
-                                 "CRWMercServ",
-                                 "CRWDA",
-                                 "CRWDC",
-                                 "CRWDF",
-                                 "CRWIVA"};
-
-/* The same values through the exports: proxy where one exists, else plain. */
-const char *const kExportacoes[] = {"CRUFLPROXY_TotalMercServ",
-                                    "CRUFLPROXY_TotalDescontos",
-                                    "CRUFLPROXY_TotalPortes",
-                                    "CRUFLPROXY_TotalOutrosServ",
-                                    "CRUFLPROXY_TotalIva",
-                                    "CRUFLPROXY_TotalAcertos",
-                                    "CRUFLPROXY_TotalDA",
-                                    "CRUFLPROXY_TotalDC",
-                                    "CRUFLPROXY_TotalDF",
-                                    "CRUFLPROXY_Taxa1",
-                                    "CRUFLPROXY_Taxa2",
-                                    "CRUFLPROXY_Taxa3",
-                                    "CRUFLPROXY_Taxa4",
-                                    "CRUFLPROXY_Incidencia1",
-                                    "CRUFLPROXY_Incidencia2",
-                                    "CRUFLPROXY_Incidencia3",
-                                    "CRUFLPROXY_Incidencia4",
-                                    "CRUFLPROXY_ValorIva1",
-                                    "CRUFLPROXY_ValorIva2",
-                                    "CRUFLPROXY_ValorIva3",
-                                    "CRUFLPROXY_ValorIva4",
-                                    "CRUFLPROXY_TotalAPagar",
-                                    "CRUFLPROXY_TotalIvaPortes",
-                                    "CRUFLPROXY_TotalIvaOutrosServ",
-                                    "CRUFLPROXY_TotalDespesasAdicionais",
-                                    "CRUFLPROXY_TotalDiferencasCalculos",
-                                    "CRUFLPROXY_TotalIVADespesasAdicionais",
-                                    "CRUFLPROXY_TotalIvaDiferencasCalculos",
-                                    "TotalAdiantamentos",
-                                    "TotalIVAAdiantamentos",
-                                    "CRUFLPROXY_PrecoLiquido",
-                                    "CRUFLPROXY_MercServ",
-                                    "CRUFLPROXY_DA",
-                                    "CRUFLPROXY_DC",
-                                    "CRUFLPROXY_DF",
-                                    "CRUFLPROXY_IVA"};
-static_assert(std::size(kLeituras) == std::size(kExportacoes));
+/* The Numbers a report reads, by report function name, and the export that
+   gives the same value: the proxy where one exists, else the plain one. */
+struct Leitura {
+    const char *relatorio, *exportacao;
+};
+const Leitura kLeituras[] = {
+    {"CRWTotalMercServ", "CRUFLPROXY_TotalMercServ"},
+    {"CRWTotalDescontos", "CRUFLPROXY_TotalDescontos"},
+    {"CRWTotalPortes", "CRUFLPROXY_TotalPortes"},
+    {"CRWTotalOutrosServ", "CRUFLPROXY_TotalOutrosServ"},
+    {"CRWTotalIva", "CRUFLPROXY_TotalIva"},
+    {"CRWTotalAcertos", "CRUFLPROXY_TotalAcertos"},
+    {"CRWTotalDA", "CRUFLPROXY_TotalDA"},
+    {"CRWTotalDC", "CRUFLPROXY_TotalDC"},
+    {"CRWTotalDF", "CRUFLPROXY_TotalDF"},
+    {"CRWTaxa1", "CRUFLPROXY_Taxa1"},
+    {"CRWTaxa2", "CRUFLPROXY_Taxa2"},
+    {"CRWTaxa3", "CRUFLPROXY_Taxa3"},
+    {"CRWTaxa4", "CRUFLPROXY_Taxa4"},
+    {"CRWIncidencia1", "CRUFLPROXY_Incidencia1"},
+    {"CRWIncidencia2", "CRUFLPROXY_Incidencia2"},
+    {"CRWIncidencia3", "CRUFLPROXY_Incidencia3"},
+    {"CRWIncidencia4", "CRUFLPROXY_Incidencia4"},
+    {"CRWValorIva1", "CRUFLPROXY_ValorIva1"},
+    {"CRWValorIva2", "CRUFLPROXY_ValorIva2"},
+    {"CRWValorIva3", "CRUFLPROXY_ValorIva3"},
+    {"CRWValorIva4", "CRUFLPROXY_ValorIva4"},
+    {"CRWTotalAPagar", "CRUFLPROXY_TotalAPagar"},
+    {"CRWTotalIvaPortes", "CRUFLPROXY_TotalIvaPortes"},
+    {"CRWTotalIvaOutrosServ", "CRUFLPROXY_TotalIvaOutrosServ"},
+    {"CRWTotalDespesasAdicionais", "CRUFLPROXY_TotalDespesasAdicionais"},
+    {"CRWTotalDiferencasCalculos", "CRUFLPROXY_TotalDiferencasCalculos"},
+    {"CRWTotalIvaDespesasAdicionais", "CRUFLPROXY_TotalIVADespesasAdicionais"},
+    {"CRWTotalIvaDiferencasCalculos", "CRUFLPROXY_TotalIvaDiferencasCalculos"},
+    {"CRWTotalAdiantamentos", "TotalAdiantamentos"},
+    {"CRWTotalIvaAdiantamentos", "TotalIVAAdiantamentos"},
+    {"CRWPrecoLiquido", "CRUFLPROXY_PrecoLiquido"},
+    {"CRWMercServ", "CRUFLPROXY_MercServ"},
+    {"CRWDA", "CRUFLPROXY_DA"},
+    {"CRWDC", "CRUFLPROXY_DC"},
+    {"CRWDF", "CRUFLPROXY_DF"},
+    {"CRWIVA", "CRUFLPROXY_IVA"},
+};
 
 using Getter = double(UFAPI *)(int32_t);
 using Inicializa = int32_t(UFAPI *)(int32_t, double, double, int32_t, int32_t, int32_t, int32_t);
@@ -349,12 +316,12 @@ using Aloca = int32_t(UFAPI *)(void);
 /* Every value as an engine Number, read through the report functions. */
 std::vector<double> le_relatorio(const Library &lib, int32_t h) {
     std::vector<double> out;
-    for (const char *nome : kLeituras) out.push_back(lib.call(nome, {N(h * 100.0)}).number);
+    for (const Leitura &l : kLeituras) out.push_back(lib.call(l.relatorio, {N(h * 100.0)}).number);
     return out;
 }
 std::vector<double> le_exportacoes(const Library &lib, int32_t h) {
     std::vector<double> out;
-    for (const char *nome : kExportacoes) out.push_back(lib.function<Getter>(nome)(h) * 100.0);
+    for (const Leitura &l : kLeituras) out.push_back(lib.function<Getter>(l.exportacao)(h) * 100.0);
     return out;
 }
 
@@ -436,10 +403,10 @@ TEST(TotaisTresCaminhos, OneInvoiceGivesTheSameBitsThroughEveryPath) {
             f.calcula(c, h);
             const std::vector<double> relatorio = le_relatorio(lib, h), exportacoes = le_exportacoes(lib, h);
             for (std::size_t k = 0; k < relatorio.size(); ++k)
-                EXPECT_TRUE(mesmos_bits(relatorio[k], exportacoes[k])) << kLeituras[k];
+                EXPECT_TRUE(mesmos_bits(relatorio[k], exportacoes[k])) << kLeituras[k].relatorio;
             if (referencia.empty()) referencia = relatorio;
             for (std::size_t k = 0; k < relatorio.size(); ++k)
-                EXPECT_TRUE(mesmos_bits(relatorio[k], referencia[k])) << kLeituras[k];
+                EXPECT_TRUE(mesmos_bits(relatorio[k], referencia[k])) << kLeituras[k].relatorio;
             EXPECT_EQ(f.liberta(l, h), 0);
         }
     }
