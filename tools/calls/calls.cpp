@@ -448,26 +448,36 @@ std::unique_ptr<Side> native_side(const std::string &path, const FpEnv &env, std
     return std::make_unique<NativeSide>(std::move(lib), env);
 }
 
-std::vector<FpEnv> hostile_mxcsr() {
-    return {
-        {"round up", 0x5F80, 0},
-        {"round down", 0x3F80, 0},
-        {"round toward zero", 0x7F80, 0},
-        {"flush to zero, denormals are zero", 0x9FC0, 0},
-        // Invalid operation, zero divide and overflow unmasked, as some
-        // language runtimes leave them; then every exception.
-        {"invalid, zero divide, overflow unmasked", 0x1F80 & ~0x0680u, 0},
-        {"every exception unmasked", 0x0000, 0},
-    };
+namespace {
+
+/* In the SSE control word, then (with an x87 control word) in the x87
+   one. */
+const FpEnv kHostile[] = {
+    {"round up", 0x5F80, 0},
+    {"round down", 0x3F80, 0},
+    {"round toward zero", 0x7F80, 0},
+    {"flush to zero, denormals are zero", 0x9FC0, 0},
+    // Invalid operation, zero divide and overflow unmasked, as some
+    // language runtimes leave them; then every exception.
+    {"invalid, zero divide, overflow unmasked", 0x1F80 & ~0x0680u, 0},
+    {"every exception unmasked", 0x0000, 0},
+    {"x87 at 64-bit precision", 0x1F80, 0x037F},
+    {"x87 at 24-bit precision", 0x1F80, 0x007F},
+    {"x87 rounding toward zero", 0x1F80, 0x0E7F},
+    {"x87 invalid, zero divide, overflow unmasked", 0x1F80, 0x1332},
+};
+
+std::vector<FpEnv> hostile(bool x87) {
+    std::vector<FpEnv> out;
+    for (const FpEnv &e : kHostile)
+        if ((e.x87_cw != 0) == x87) out.push_back(e);
+    return out;
 }
 
-std::vector<FpEnv> hostile_x87() {
-    return {
-        {"x87 at 64-bit precision", 0x1F80, 0x037F},
-        {"x87 at 24-bit precision", 0x1F80, 0x007F},
-        {"x87 rounding toward zero", 0x1F80, 0x0E7F},
-        {"x87 invalid, zero divide, overflow unmasked", 0x1F80, 0x1332},
-    };
-}
+}  // namespace
+
+std::vector<FpEnv> hostile_mxcsr() { return hostile(false); }
+
+std::vector<FpEnv> hostile_x87() { return hostile(true); }
 
 }  // namespace calls

@@ -22,70 +22,6 @@ constexpr std::size_t kValoresDocumento = 216;
 constexpr std::size_t kValoresLinha = 56;
 constexpr std::size_t kCodigosIva = 12;
 
-/* Readers of a record by handle, plain and proxy. */
-constexpr const char *kLeituras[] = {
-    "TotalAPagar",
-    "TotalAcertos",
-    "TotalAdiantamentos",
-    "TotalDA",
-    "TotalDC",
-    "TotalDF",
-    "TotalDescontos",
-    "TotalDespesasAdicionais",
-    "TotalDiferencasCalculos",
-    "TotalIVAAdiantamentos",
-    "TotalIVADespesasAdicionais",
-    "TotalIva",
-    "TotalIvaDiferencasCalculos",
-    "TotalIvaOutrosServ",
-    "TotalIvaPortes",
-    "TotalOutrosServ",
-    "TotalPortes",
-    "TotalMercServ",
-    "TotalIvaTodosArtigos",
-    "DescontoArtigo",
-    "DescontoCliente",
-    "DescontoFinanceiro",
-    "IncidenciaVendas",
-    "IncidenciaServicos",
-    "CRUFLPROXY_MercServ",
-    "CRUFLPROXY_DA",
-    "CRUFLPROXY_DC",
-    "CRUFLPROXY_DF",
-    "CRUFLPROXY_PrecoLiquido",
-    "CRUFLPROXY_IVA",
-    "CRUFLPROXY_TotalAPagar",
-    "CRUFLPROXY_TotalAcertos",
-    "CRUFLPROXY_TotalDA",
-    "CRUFLPROXY_TotalDC",
-    "CRUFLPROXY_TotalDF",
-    "CRUFLPROXY_TotalDescontos",
-    "CRUFLPROXY_TotalDespesasAdicionais",
-    "CRUFLPROXY_TotalDiferencasCalculos",
-    "CRUFLPROXY_TotalIVADespesasAdicionais",
-    "CRUFLPROXY_TotalIva",
-    "CRUFLPROXY_TotalIvaDiferencasCalculos",
-    "CRUFLPROXY_TotalOutrosServ",
-    "CRUFLPROXY_TotalPortes",
-    "CRUFLPROXY_TotalMercServ",
-    "CRUFLPROXY_TotalIvaPortes",
-    "CRUFLPROXY_TotalIvaOutrosServ",
-    "CRUFLPROXY_TotalIvaMerc",
-    "CRUFLPROXY_TotalIvaServ",
-    "CRUFLPROXY_Taxa1",
-    "CRUFLPROXY_Taxa2",
-    "CRUFLPROXY_Taxa3",
-    "CRUFLPROXY_Taxa4",
-    "CRUFLPROXY_Incidencia1",
-    "CRUFLPROXY_Incidencia2",
-    "CRUFLPROXY_Incidencia3",
-    "CRUFLPROXY_Incidencia4",
-    "CRUFLPROXY_ValorIva1",
-    "CRUFLPROXY_ValorIva2",
-    "CRUFLPROXY_ValorIva3",
-    "CRUFLPROXY_ValorIva4",
-};
-
 constexpr const char *kDefinicoes[] = {
 #include "sumlib_definitions.inc"
 };
@@ -218,10 +154,22 @@ void linha(Draw &d, Script &s, int h, int &numero, const double (&taxas)[4]) {
     }
 }
 
+/* The readers of a record, plain and proxy: every export that takes a
+   handle alone and gives a double. */
+const std::vector<const char *> &leituras() {
+    static const std::vector<const char *> names = [] {
+        std::vector<const char *> out;
+        for (const Entry &e : sumlib_catalogue().entries)
+            if (e.signature.result == Out::F64 && e.signature.args == std::vector<In>{In::I32}) out.push_back(e.name);
+        return out;
+    }();
+    return names;
+}
+
 /* Every reader of a record, by the handle that step returned, or by a
    handle given as it is. */
 void le_tudo(Draw &d, Script &s, const Value &h, const EngineArg &hn) {
-    for (const char *n : kLeituras) s.push_back(plain(n, {h}));
+    for (const char *n : leituras()) s.push_back(plain(n, {h}));
     for (const ufengine::Row *r : leituras_relatorio()) s.push_back(report(r->name, {hn}));
     // The per-type readers index a table by article type (goods and
     // services); the old libraries read outside it for any other type.
