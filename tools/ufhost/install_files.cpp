@@ -4,7 +4,6 @@
 #include <windows.h>
 #else
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -181,15 +180,7 @@ bool writable_alone(const std::string &path, std::string &error) {
 }
 
 std::string own_folder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
+    const std::wstring path = own_path();
     const std::size_t slash = path.find_last_of(L"\\/");
     return narrow(slash == std::wstring::npos ? L"." : path.substr(0, slash));
 }
@@ -265,10 +256,8 @@ bool writable_alone(const std::string &path, std::string &error) {
 }
 
 std::string own_folder() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
-    const std::string self(path, static_cast<std::size_t>(n));
+    const std::string self = own_path();
+    if (self.empty()) return ".";
     const std::size_t slash = self.rfind('/');
     return slash == 0 ? "/" : self.substr(0, slash);
 }

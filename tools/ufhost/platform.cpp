@@ -6,6 +6,7 @@
 #include <io.h>
 #include <shellapi.h>
 #else
+#include <climits>
 #include <unistd.h>
 #endif
 
@@ -110,6 +111,18 @@ std::wstring widen(const std::string &s) {
     return w;
 }
 
+std::wstring own_path() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
 std::vector<std::string> utf8_arguments(int, char **) {
     int n = 0;
     LPWSTR *w = CommandLineToArgvW(GetCommandLineW(), &n);
@@ -157,6 +170,12 @@ bool stderr_is_terminal() { return isatty(2) == 1; }
 void open_input(std::ifstream &file, const std::string &path) { file.open(path, std::ios::binary); }
 
 std::string loadable_path(const std::string &path, std::string &) { return path; }
+
+std::string own_path() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
 
 #endif
 

@@ -40,6 +40,11 @@ std::string loadable_path(const std::string &path, std::string &error);
 #if defined(_WIN32)
 /* UTF-8 to the UTF-16 that Windows' wide functions take. */
 std::wstring widen(const std::string &s);
+/* This program's own file, as Windows' wide functions take it. */
+std::wstring own_path();
+#else
+/* This program's own file; empty when the system does not say. */
+std::string own_path();
 #endif
 
 }  // namespace ufhost

@@ -49,18 +49,6 @@ std::wstring quote(const std::wstring &a) {
     return q + L"\"";
 }
 
-std::wstring own_path() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 const char *exception_name(DWORD code) {
     switch (code) {
     case 0xC0000005: return "access violation";
@@ -230,13 +218,6 @@ void prepare_child_for_crashes() {
 
 namespace {
 
-std::string own_path() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "/proc/self/exe";
-    return std::string(path, static_cast<std::size_t>(n));
-}
-
 const char *signal_name(int s) {
     switch (s) {
     case SIGSEGV: return "SIGSEGV";
@@ -300,7 +281,7 @@ std::unique_ptr<Child> Child::start(const std::vector<std::string> &arguments, s
     c->h_->view = static_cast<volatile uint32_t *>(view);
 
     const std::string self = own_path();
-    std::vector<std::string> all = {self};
+    std::vector<std::string> all = {self.empty() ? "/proc/self/exe" : self};
     all.insert(all.end(), arguments.begin(), arguments.end());
     all.insert(all.end(), {"--pipe", std::to_string(kPipeFd), "--board", std::to_string(kBoardFd)});
     std::vector<char *> argv;
