@@ -283,8 +283,11 @@ TEST(CompareOptions, TellTheLibraryFromTheFileNamesOrRefuse) {
         {{"sumlib.dll", "sumlib.dll", "x.dll"}, nullptr, "needs two library files"},
         {{"copy.dll", "sumlib.dll"}, nullptr, "name it with --library"},
         {{"sumlib.dll", "sumlib.dll", "--cases", "0"}, nullptr, "at least 1"},
-        {{"sumlib.dll", "sumlib.dll", "--cases", "-3"}, nullptr, "needs a number"},
-        {{"sumlib.dll", "sumlib.dll", "--seed"}, nullptr, "needs a number"},
+        {{"sumlib.dll", "sumlib.dll", "--cases", "-3"}, nullptr, "--cases takes a whole number"},
+        {{"sumlib.dll", "sumlib.dll", "--cases", "1000000001"},
+         nullptr,
+         "--cases takes a whole number up to 1000000000"},
+        {{"sumlib.dll", "sumlib.dll", "--seed"}, nullptr, "--seed needs a value"},
         {{"sumlib.dll", "sumlib.dll", "--library", "other"}, nullptr, "no library named other"},
         {{"sumlib.dll", "sumlib.dll", "--fast"}, nullptr, "unknown option --fast"},
     };

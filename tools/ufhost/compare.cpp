@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "tools/calls/probes.h"
+#include "tools/options/options.h"
 #include "tools/ufhost/compare_report.h"
 #include "tools/ufhost/compare_side.h"
 #include "tools/ufhost/compare_watch.h"
@@ -224,21 +225,16 @@ bool library_of_files(CompareOptions &o, std::string &error) {
     return true;
 }
 
-/* One option with its number; false and a message when it is bad. */
-bool number_option(const std::string &a, const std::string *value, CompareOptions &o, std::string &error) {
-    uint64_t n = 0;
-    if (value == nullptr || !parse_number(*value, n)) {
-        error = cat(a, " needs a number");
-    } else if (a == "--seed") {
-        o.seed = n;
-    } else if (n > 1000000000) {
-        error = cat(a, " ", *value, " is too large");
-    } else if (a == "--cases" && n == 0) {
-        error = "--cases needs at least 1";
-    } else {
-        (a == "--cases" ? o.cases : a == "--show" ? o.show : o.timeout) = static_cast<long>(n);
+/* One of the numbered options, its value read strictly. */
+void number_option(tools::Options &in, CompareOptions &o) {
+    constexpr long kMost = 1000000000;
+    const std::string name = in.option();
+    if (name == "--seed") {
+        in.number(o.seed);
+        return;
     }
-    return error.empty();
+    long &n = name == "--cases" ? o.cases : name == "--show" ? o.show : o.timeout;
+    if (in.number(n, kMost) && name == "--cases" && n == 0) in.fail("--cases needs at least 1");
 }
 
 }  // namespace
@@ -260,27 +256,24 @@ void script_of(const calls::Catalogue &c, uint64_t seed, long k, bool cautious, 
 }
 
 bool parse_compare_options(const std::vector<std::string> &args, CompareOptions &o, std::string &error) {
+    tools::Options in(args);
     std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        const std::string *value = i + 1 < args.size() ? &args[i + 1] : nullptr;
-        if (a == "--all") {
+    while (!in.done()) {
+        if (in.take("--all")) {
             o.all = true;
-        } else if (a == "--cases" || a == "--seed" || a == "--show" || a == "--timeout") {
-            ++i;
-            if (!number_option(a, value, o, error)) return false;
-        } else if (a == "--library") {
-            if (value == nullptr) {
-                error = "--library needs a name";
-                return false;
-            }
-            o.library = args[++i];
-        } else if (a.size() > 1 && a[0] == '-') {
-            error = cat("unknown option ", a, " for --compare");
-            return false;
+        } else if (in.take({"--cases", "--seed", "--show", "--timeout"})) {
+            number_option(in, o);
+        } else if (in.take("--library")) {
+            in.text(o.library);
+        } else if (in.at_option()) {
+            in.fail(cat("unknown option ", in.operand(), " for --compare"));
         } else {
-            files.push_back(a);
+            files.push_back(in.operand());
         }
+    }
+    if (!in.ok()) {
+        error = in.error();
+        return false;
     }
     if (files.size() != 2) {
         error = "--compare needs two library files, OLD and NEW";

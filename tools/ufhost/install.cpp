@@ -597,6 +597,8 @@ bool is_install_command(const std::vector<std::string> &args) {
     return false;
 }
 
+const char *install_usage() { return kUsage; }
+
 int install_command(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
     Args a;
     std::string error;

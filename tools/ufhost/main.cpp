@@ -6,6 +6,7 @@
  *
  *   ufhost [-l] [-n] [-e LINE]... [-f SCRIPT]... LIBRARY...
  *   ufhost --compare OLD NEW [--cases N] [--seed S] [--all] ...
+ *   ufhost --install APP, --rollback APP [BACKUP], --installed APP (install.h)
  */
 #include <cerrno>
 #include <cstring>
@@ -39,6 +40,8 @@ constexpr const char *kUsage =
     "\n"
     "Options run in the order given.  Exit status: 0 done, 1 a line failed,\n"
     "2 bad usage or a file that is not a report-function library.\n"
+    "A line may give a Number as an invoice's field prints it with the host's own\n"
+    "Format(Number, decimals): Format(70.51000000000002, 2) is \"70,51\".\n"
     "\n"
     "  --compare OLD NEW     put the same calls to two copies of one library (say the\n"
     "                        old sumlib.dll and a new one), each in a process of its\n"
@@ -144,7 +147,7 @@ int host_command(const std::vector<std::string> &args) {
     HostCommand c;
     if (!read_host_options(in, c)) return usage_error(in.error());
     if (c.help) {
-        std::cout << kUsage;
+        std::cout << kUsage << "\n" << ufhost::install_usage();
         return 0;
     }
     ufhost::Host host(c.options);
