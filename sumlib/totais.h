@@ -18,9 +18,9 @@ namespace sumlib {
 
 /* Article types 10 to 29 index every per-type array: 10 to 19 goods at 0 to
    9, 20 to 29 services at 10 to 19. */
-constexpr int32_t kPrimeiroTipoArtigo = 10;
-constexpr int kTiposArtigo = 20;
-constexpr int kPrimeiroServico = 10;
+constexpr int32_t kPrimeiroTipoArtigo = SUMLIB_MERCADORIA;
+constexpr int kTiposArtigo = SUMLIB_ACERTO - SUMLIB_MERCADORIA;
+constexpr int kPrimeiroServico = SUMLIB_SERVICO - SUMLIB_MERCADORIA;
 constexpr std::size_t kCodIva = 8;  // 7 characters and the terminator
 
 using PorTipo = double[kTiposArtigo];
