@@ -4,17 +4,11 @@
 #include <functional>
 #include <iostream>
 
+#include "tools/options/options.h"
 #include "tools/ufhost/platform.h"
 #include "tools/ufhost/text.h"
 
 namespace ufhost {
-
-bool parse_number(const std::string &text, uint64_t &out) {
-    if (text.empty() || text[0] == '-') return false;
-    char *end = nullptr;
-    out = std::strtoull(text.c_str(), &end, 0);
-    return *end == '\0';
-}
 
 /* ---- the parent's view ---- */
 
@@ -146,34 +140,29 @@ struct SideArgs {
 };
 
 bool parse_side(const std::vector<std::string> &args, SideArgs &s) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        if (a == "--all") {
+    tools::Options in(args);
+    while (!in.done()) {
+        if (in.take("--all")) {
             s.all = true;
-            continue;
+        } else if (in.take("--compare-side")) {
+            in.text(s.file);
+        } else if (in.take("--library")) {
+            in.text(s.library);
+        } else if (in.take("--pipe")) {
+            in.text(s.pipe);
+        } else if (in.take("--board")) {
+            in.text(s.board);
+        } else if (in.take("--seed")) {
+            in.number(s.seed);
+        } else if (in.take("--from")) {
+            in.number(s.from);
+        } else if (in.take("--cases")) {
+            in.number(s.cases);
+        } else {
+            in.fail("unexpected " + in.operand());
         }
-        if (i + 1 == args.size()) return false;
-        const std::string &v = args[++i];
-        bool ok = true;
-        if (a == "--compare-side")
-            s.file = v;
-        else if (a == "--library")
-            s.library = v;
-        else if (a == "--pipe")
-            s.pipe = v;
-        else if (a == "--board")
-            s.board = v;
-        else if (a == "--seed")
-            ok = parse_number(v, s.seed);
-        else if (a == "--from")
-            ok = parse_number(v, s.from);
-        else if (a == "--cases")
-            ok = parse_number(v, s.cases);
-        else
-            ok = false;
-        if (!ok) return false;
     }
-    return !s.file.empty() && !s.pipe.empty() && !s.board.empty();
+    return in.ok() && !s.file.empty() && !s.pipe.empty() && !s.board.empty();
 }
 
 /* Scripts from..cases, each sent whole once it has run. */

@@ -22,10 +22,6 @@
 
 namespace ufhost {
 
-/* A number given as an option: decimal, or hexadecimal after 0x; never
-   negative. */
-bool parse_number(const std::string &text, uint64_t &out);
-
 class ComparisonSide {
 public:
     ComparisonSide(const char *label, const std::string &file, const CompareOptions &o, long scripts,

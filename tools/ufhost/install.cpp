@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tools/engine/engine.h"
+#include "tools/options/options.h"
 #include "tools/ufhost/compare.h"
 #include "tools/ufhost/install_files.h"
 #include "tools/ufhost/install_manifest.h"
@@ -53,25 +54,25 @@ struct Args {
 };
 
 bool parse(const std::vector<std::string> &args, Args &a, std::string &error) {
+    tools::Options in(args);
     std::vector<std::string> plain;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &s = args[i];
-        if (s == "--install" || s == "--rollback" || s == "--installed") {
-            if (!a.command.empty()) error = cat(a.command, " and ", s, " are two commands: give one");
-            a.command = s;
-        } else if (s == "--accept-differences") {
+    while (!in.done()) {
+        if (in.take({"--install", "--rollback", "--installed"})) {
+            if (!a.command.empty()) in.fail(cat(a.command, " and ", in.option(), " are two commands: give one"));
+            a.command = in.option();
+        } else if (in.take("--accept-differences")) {
             a.accept = true;
-        } else if (s == "--package") {
-            if (i + 1 == args.size())
-                error = "--package needs a folder";
-            else
-                a.package = args[++i];
-        } else if (s.size() > 1 && s[0] == '-') {
-            error = cat("unknown option ", s);
+        } else if (in.take("--package")) {
+            in.text(a.package);
+        } else if (in.at_option()) {
+            in.unknown();
         } else {
-            plain.push_back(s);
+            plain.push_back(in.operand());
         }
-        if (!error.empty()) return false;
+    }
+    if (!in.ok()) {
+        error = in.error();
+        return false;
     }
     const std::size_t most = a.command == "--rollback" ? 2 : 1;
     if (plain.empty() || plain.size() > most)
