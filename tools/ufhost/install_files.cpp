@@ -85,14 +85,6 @@ std::string now() {
 
 namespace {
 
-std::string narrow(const std::wstring &w) {
-    const int n = static_cast<int>(w.size());
-    const int size = WideCharToMultiByte(CP_UTF8, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), n, s.data(), size, nullptr, nullptr);
-    return s;
-}
-
 std::string why(DWORD code) {
     switch (code) {
     case ERROR_SHARING_VIOLATION:

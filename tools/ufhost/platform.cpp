@@ -20,14 +20,6 @@ namespace ufhost {
 #if defined(_WIN32)
 namespace {
 
-std::string narrow(const wchar_t *w, int n, UINT code_page) {
-    if (n == 0) return {};
-    const int size = WideCharToMultiByte(code_page, 0, w, n, nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) WideCharToMultiByte(code_page, 0, w, n, s.data(), size, nullptr, nullptr);
-    return s;
-}
-
 /* How many leading bytes of s are whole UTF-8 sequences: a character cut
    by a flush waits for its other bytes. */
 std::size_t whole_sequences(const std::string &s) {
@@ -102,6 +94,14 @@ void setup(DWORD which, std::ostream &stream, FILE *file) {
 
 }  // namespace
 
+std::string narrow(const std::wstring &w) {
+    const int n = static_cast<int>(w.size());
+    const int size = n > 0 ? WideCharToMultiByte(CP_UTF8, 0, w.data(), n, nullptr, 0, nullptr, nullptr) : 0;
+    std::string s(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), n, s.data(), size, nullptr, nullptr);
+    return s;
+}
+
 std::wstring widen(const std::string &s) {
     if (s.empty()) return {};
     const int n = static_cast<int>(s.size());
@@ -127,7 +127,7 @@ std::vector<std::string> utf8_arguments(int, char **) {
     int n = 0;
     LPWSTR *w = CommandLineToArgvW(GetCommandLineW(), &n);
     std::vector<std::string> out;
-    for (int i = 1; i < n; ++i) out.push_back(narrow(w[i], static_cast<int>(wcslen(w[i])), CP_UTF8));
+    for (int i = 1; i < n; ++i) out.push_back(narrow(w[i]));
     LocalFree(w);
     return out;
 }

@@ -38,8 +38,9 @@ void open_input(std::ifstream &file, const std::string &path);
 std::string loadable_path(const std::string &path, std::string &error);
 
 #if defined(_WIN32)
-/* UTF-8 to the UTF-16 that Windows' wide functions take. */
+/* UTF-8 to the UTF-16 that Windows' wide functions take, and back. */
 std::wstring widen(const std::string &s);
+std::string narrow(const std::wstring &w);
 /* This program's own file, as Windows' wide functions take it. */
 std::wstring own_path();
 #else
