@@ -7,26 +7,15 @@
 #include <set>
 #include <sstream>
 
+#include "tools/options/options.h"
+
 namespace pe32 {
 namespace {
 
 bool parse_hex(std::string_view s, uint32_t &out) {
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s.remove_prefix(2);
-    if (s.empty() || s.size() > 8) return false;
-    uint32_t v = 0;
-    for (char c : s) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        v = v << 4 | static_cast<uint32_t>(d);
-    }
-    out = v;
+    uint64_t v = 0;
+    if (!tools::read_unsigned(s, 16, UINT32_MAX, v)) return false;
+    out = static_cast<uint32_t>(v);
     return true;
 }
 
