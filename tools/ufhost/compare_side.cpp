@@ -1,6 +1,8 @@
 #include "tools/ufhost/compare_side.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <functional>
 #include <iostream>
 
@@ -140,27 +142,30 @@ struct SideArgs {
 };
 
 bool parse_side(const std::vector<std::string> &args, SideArgs &s) {
+    // Each option gives a text or a number.
+    const struct {
+        const char *name;
+        std::string *text;
+        uint64_t *number;
+    } options[] = {
+        {"--compare-side", &s.file, nullptr}, {"--library", &s.library, nullptr}, {"--pipe", &s.pipe, nullptr},
+        {"--board", &s.board, nullptr},       {"--seed", nullptr, &s.seed},       {"--from", nullptr, &s.from},
+        {"--cases", nullptr, &s.cases},
+    };
     tools::Options in(args);
     while (!in.done()) {
         if (in.take("--all")) {
             s.all = true;
-        } else if (in.take("--compare-side")) {
-            in.text(s.file);
-        } else if (in.take("--library")) {
-            in.text(s.library);
-        } else if (in.take("--pipe")) {
-            in.text(s.pipe);
-        } else if (in.take("--board")) {
-            in.text(s.board);
-        } else if (in.take("--seed")) {
-            in.number(s.seed);
-        } else if (in.take("--from")) {
-            in.number(s.from);
-        } else if (in.take("--cases")) {
-            in.number(s.cases);
-        } else {
-            in.fail("unexpected " + in.operand());
+            continue;
         }
+        const auto o =
+            std::find_if(std::begin(options), std::end(options), [&](const auto &x) { return in.take(x.name); });
+        if (o == std::end(options))
+            in.fail("unexpected " + in.operand());
+        else if (o->text != nullptr)
+            in.text(*o->text);
+        else
+            in.number(*o->number);
     }
     return in.ok() && !s.file.empty() && !s.pipe.empty() && !s.board.empty();
 }
