@@ -16,49 +16,49 @@ namespace frame {
 namespace {
 
 /* What stands before each thread's block: its place in the list of live
-   blocks.  The block starts kCabeca bytes further on, as aligned as the
+   blocks.  The block starts kHeader bytes further on, as aligned as the
    allocator's memory (no alignment is asked of that beyond what it gives). */
-struct Cabeca {
-    Cabeca *anterior;
-    Cabeca *seguinte;
+struct Header {
+    Header *previous;
+    Header *next;
 };
-constexpr std::size_t kCabeca = 16;
-static_assert(sizeof(Cabeca) <= kCabeca);
+constexpr std::size_t kHeader = 16;
+static_assert(sizeof(Header) <= kHeader);
 
-void *bloco_de(Cabeca *c) { return reinterpret_cast<char *>(c) + kCabeca; }
-Cabeca *cabeca_de(void *block) { return reinterpret_cast<Cabeca *>(static_cast<char *>(block) - kCabeca); }
+void *block_of(Header *h) { return reinterpret_cast<char *>(h) + kHeader; }
+Header *header_of(void *block) { return reinterpret_cast<Header *>(static_cast<char *>(block) - kHeader); }
 
 constinit SpinLock g_blocks_lock;
-constinit Cabeca *g_blocks = nullptr;
+constinit Header *g_blocks = nullptr;
 
 void *make_block(std::size_t size) {
-    auto *c = static_cast<Cabeca *>(allocate(kCabeca + size));
-    if (c == nullptr) return nullptr;
+    auto *h = static_cast<Header *>(allocate(kHeader + size));
+    if (h == nullptr) return nullptr;
     Locked lock(g_blocks_lock);
-    c->seguinte = g_blocks;
-    if (g_blocks != nullptr) g_blocks->anterior = c;
-    g_blocks = c;
-    return bloco_de(c);
+    h->next = g_blocks;
+    if (g_blocks != nullptr) g_blocks->previous = h;
+    g_blocks = h;
+    return block_of(h);
 }
 
 void free_block(void *block) {
     if (block == nullptr) return;
-    Cabeca *c = cabeca_de(block);
+    Header *h = header_of(block);
     {
         Locked lock(g_blocks_lock);
-        if (c->anterior != nullptr) c->anterior->seguinte = c->seguinte;
-        if (c->seguinte != nullptr) c->seguinte->anterior = c->anterior;
-        if (g_blocks == c) g_blocks = c->seguinte;
+        if (h->previous != nullptr) h->previous->next = h->next;
+        if (h->next != nullptr) h->next->previous = h->previous;
+        if (g_blocks == h) g_blocks = h->next;
     }
-    release(c);
+    release(h);
 }
 
 void free_every_block() {
     Locked lock(g_blocks_lock);
-    for (Cabeca *c = g_blocks; c != nullptr;) {
-        Cabeca *seguinte = c->seguinte;
-        release(c);
-        c = seguinte;
+    for (Header *h = g_blocks; h != nullptr;) {
+        Header *next = h->next;
+        release(h);
+        h = next;
     }
     g_blocks = nullptr;
 }
@@ -141,7 +141,7 @@ void *thread_block(std::size_t size) {
 std::size_t thread_blocks() {
     Locked lock(g_blocks_lock);
     std::size_t n = 0;
-    for (const Cabeca *c = g_blocks; c != nullptr; c = c->seguinte) ++n;
+    for (const Header *h = g_blocks; h != nullptr; h = h->next) ++n;
     return n;
 }
 
@@ -151,23 +151,11 @@ void release_everything() {
     free_every_block();
 }
 
-}  // namespace frame
-
 #if defined(_WIN32)
-/* The DLL's entry point itself: the libraries need no C runtime start-up
-   (no object of theirs is constructed at load, nothing runs at exit).  A
-   thread's block goes with the thread.  When the host unloads the library
-   (no reserved argument) it can reach none of its records or texts any
-   more, so everything is given back; when the process ends, nothing is:
-   the host may still release a record or read a text from its own exit
-   handlers. */
-extern "C" BOOL WINAPI DllMainCRTStartup(HINSTANCE, DWORD reason, LPVOID reserved) {
-    if (reason == DLL_THREAD_DETACH) {
-        const DWORD s = frame::g_slot.load(std::memory_order_acquire);
-        if (s != TLS_OUT_OF_INDEXES) frame::free_block(TlsGetValue(s));
-    } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
-        frame::release_everything();
-    }
-    return TRUE;
+void release_thread_block() {
+    const DWORD s = g_slot.load(std::memory_order_acquire);
+    if (s != kNoSlot) free_block(get(s));
 }
 #endif
+
+}  // namespace frame

@@ -44,6 +44,13 @@ void release_library_state();
    call the library any more. */
 void release_everything();
 
+#if defined(_WIN32)
+/* Frees the calling thread's block, for a thread that ends: Windows tells
+   the DLL of it, where elsewhere the thread-local key's destructor does
+   this. */
+void release_thread_block();
+#endif
+
 }  // namespace frame
 
 #endif
