@@ -2,7 +2,8 @@
    from its compiled rows as the engine reads them: so a test that walks
    every row, or counts their parameters, needs no count of its own and a
    new row touches no test. */
-#pragma once
+#ifndef TESTS_SUPPORT_OWN_TABLE_H
+#define TESTS_SUPPORT_OWN_TABLE_H
 
 #include <algorithm>
 #include <cstddef>
@@ -42,3 +43,5 @@ inline std::size_t parameter_total(const std::vector<Row> &rows) {
 }
 
 }  // namespace testengine
+
+#endif
