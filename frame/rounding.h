@@ -51,22 +51,10 @@ inline double arredonda(double x, int16_t d) {
     const double f = floor_bits(v);
     double e;
     if constexpr (V == Variant::A) {
-#if defined(UF_TEST_VARIANT_ARRED_DIVIDE)
-        e = f / p;
-#else
         e = f * c;
-#endif
-#if defined(UF_TEST_VARIANT_TOLERANCIA_A)
-        if (d == 0 && v - f > 0.9999) e = f + 1;
-#else
         if (d == 0 && v - f > 0.99999) e = f + 1;
-#endif
     } else {
-#if defined(UF_TEST_VARIANT_TOLERANCIA_B)
-        e = v - f > 0.9999 ? (f + 1) * c : f * c;
-#else
         e = v - f > 0.999 ? (f + 1) * c : f * c;
-#endif
     }
     return s * e;
 }

@@ -16,13 +16,7 @@ struct Cambios {
 double cambio_base(const Divisas &d, double CambioMBase) {
     return d.CambioHistorico != 0 ? CambioMBase : d.CambioMBaseAct;
 }
-#if defined(UF_TEST_VARIANT_CAMBIO_ALT)
-double cambio_alt(const Divisas &d, double CambioMAlt) {
-    return d.CambioHistorico != 0 ? CambioMAlt : d.CambioMBaseAct;
-}
-#else
 double cambio_alt(const Divisas &d, double CambioMAlt) { return d.CambioHistorico != 0 ? CambioMAlt : d.CambioMAltAct; }
-#endif
 Cambios historicos(const Divisas &d, double CambioMBase, double CambioMAlt) {
     return {cambio_base(d, CambioMBase), cambio_alt(d, CambioMAlt)};
 }
@@ -47,11 +41,7 @@ double converte(const Divisas &d, double valor, double origem, double destino, i
     } else if (origem == destino) {
         x = valor;
     } else if (d.CambioMultiplica != 0) {
-#if defined(UF_TEST_VARIANT_MULTIPLICA_ORDEM)
-        x = valor * (origem / destino);
-#else
         x = valor * origem / destino;
-#endif
     } else {
         x = valor / origem * destino;
     }
@@ -147,11 +137,7 @@ double TransfMStkMTrbCmbAct(const Divisas &d, double Valor, int16_t TipoArred) {
 
 double SeleccionaValorMTrb(const Divisas &d, double ValorMBase, double ValorMAlt) {
     const Moeda trb = trabalho(d);
-#if defined(UF_TEST_VARIANT_SELECCIONA_ARREDONDA)
-    if (d.CambioHistorico != 0) return frame::arredonda_b(trb == Moeda::Alt ? ValorMAlt : ValorMBase, casas(d, trb, 0));
-#else
     if (d.CambioHistorico != 0) return trb == Moeda::Alt ? ValorMAlt : ValorMBase;
-#endif
     if (trb == Moeda::Base) return ValorMBase;
     return converte(d, ValorMBase, d.CambioMBaseAct, d.CambioMAltAct, d.CasasMAlt);
 }

@@ -53,11 +53,7 @@ enum class Moeda : uint8_t { Base, Alt };
 
 inline Moeda moeda(int16_t flag) { return flag != 0 ? Moeda::Alt : Moeda::Base; }
 inline Moeda trabalho(const Divisas &d) { return moeda(d.DivisaVisualizacao); }
-#if defined(UF_TEST_VARIANT_STOCK_INVERTIDO)
-inline Moeda stock(const Divisas &d) { return moeda(d.MStkAlt == 0); }
-#else
 inline Moeda stock(const Divisas &d) { return moeda(d.MStkAlt); }
-#endif
 
 /* Decimals of a currency for a decimals kind. */
 inline int16_t casas(const Divisas &d, Moeda m, int16_t tipo) {
@@ -65,11 +61,7 @@ inline int16_t casas(const Divisas &d, Moeda m, int16_t tipo) {
     switch (tipo) {
     case 0: return alt ? d.CasasMAlt : d.CasasMBase;
     case 1: return alt ? d.CasasMAlt1 : d.CasasMBase1;
-#if defined(UF_TEST_VARIANT_CASAS_PRECUNIT)
-    case 2: return d.CasasOutras;
-#else
     case 2: return alt ? d.CasasPrecUnitMAlt : d.CasasPrecUnitMBase;
-#endif
     default: return d.CasasOutras;
     }
 }

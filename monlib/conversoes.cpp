@@ -6,17 +6,8 @@ namespace monlib {
 
 double converte(double valor, double origem, double destino, int16_t casas, int16_t mbase_uem) {
     if (origem == 0.0 || destino == 0.0) return 0.0;
-#if defined(UF_TEST_VARIANT_IGUAIS_SEM_ARREDONDAR)
-    if (origem == destino) return valor;
     double x = valor;
-#else
-    double x = valor;
-#endif
-#if defined(UF_TEST_VARIANT_ORDEM_UEM)
-    if (origem != destino) x = mbase_uem != 0 ? valor * destino / origem : valor / destino * origem;
-#else
     if (origem != destino) x = mbase_uem != 0 ? valor / origem * destino : valor / destino * origem;
-#endif
     return frame::arredonda_b(x, casas);
 }
 
@@ -62,11 +53,7 @@ double ConverteMBaseMTrb(const Moedas &m, double V) { return entre(m, V, kBase, 
 double ConverteMBaseMTrbPrecUnit(const Moedas &m, double V) { return entre(m, V, kBase, trabalho(m), Tipo::PrecUnit); }
 double ConverteMAltMBase(const Moedas &m, double V) { return entre(m, V, kAlt, kBase, Tipo::Valor); }
 double ConverteMAltMTrb(const Moedas &m, double V) { return entre(m, V, kAlt, trabalho(m), Tipo::Valor); }
-#if defined(UF_TEST_VARIANT_TRB_MBASE_CASAS)
-double ConverteMTrbMBase(const Moedas &m, double V) { return entre(m, V, trabalho(m), trabalho(m), Tipo::Valor); }
-#else
 double ConverteMTrbMBase(const Moedas &m, double V) { return entre(m, V, trabalho(m), kBase, Tipo::Valor); }
-#endif
 double ConverteMTrbMAlt(const Moedas &m, double V) { return entre(m, V, trabalho(m), kAlt, Tipo::Valor); }
 
 /* ---- VAT amounts ---- */

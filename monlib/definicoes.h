@@ -57,11 +57,7 @@ inline int16_t casas(const Moedas &m, Moeda moeda, Tipo tipo) {
     const bool alt = moeda == Moeda::Alt;
     switch (tipo) {
     case Tipo::Valor: return alt ? m.CasasMAlt : m.CasasMBase;
-#if defined(UF_TEST_VARIANT_IVA_CASAS)
-    case Tipo::Iva: return alt ? m.CasasMAlt : m.CasasMBase;
-#else
     case Tipo::Iva: return alt ? m.CasasIvaMAlt : m.CasasIvaMBase;
-#endif
     default: return alt ? m.CasasPrecUnitMAlt : m.CasasPrecUnitMBase;
     }
 }

@@ -12,11 +12,7 @@ namespace {
 
 /* Ten rows of six letters: the number set (A or B) of the 2nd to 7th digits
    for each first digit. */
-#if defined(UF_TEST_VARIANT_EAN_PARIDADE)
-constexpr char kParidade[] = "AAAAAAAABABBAABBABAABBBAABAABBABBAABABBBAAABABBAABABBAABBABA";
-#else
 constexpr char kParidade[] = "AAAAAAAABABBAABBABAABBBAABAABBABBAABABBBAAABABABABABBAABBABA";
-#endif
 static_assert(sizeof kParidade == 61);
 
 constexpr unsigned char kPrimeiro = 0x45;   // "0" -> "u"
@@ -51,11 +47,7 @@ std::size_t ean13(const char *codigo, char *out) {
     const auto *c = reinterpret_cast<const unsigned char *>(codigo);
 
     uint32_t controlo;
-#if defined(UF_TEST_VARIANT_EAN_CONTROLO)
-    if (n == 14) {
-#else
     if (n == 13) {
-#endif
         controlo = valor(c[12]);
     } else {
         uint32_t s = 0;

@@ -37,15 +37,9 @@ constexpr std::string_view kCentenas[10] = {
 };
 
 constexpr std::string_view kBiliao = " bili\xE3o"sv;
-#if defined(UF_TEST_VARIANT_BILIOES)
-constexpr std::string_view kBilioes =
-    " bilh\xF5"
-    "es"sv;
-#else
 constexpr std::string_view kBilioes =
     " bili\xF5"
     "es"sv;
-#endif
 constexpr std::string_view kMilhao = " milh\xE3o"sv;
 constexpr std::string_view kMilhoes =
     " milh\xF5"
@@ -118,11 +112,7 @@ char *dezenas(char *out, int32_t n) {
 char *centenas(char *out, int32_t n) {
     const int32_t h = n / 100, r = n - 100 * h;
     if (h == 0) return dezenas(out, r);
-#if defined(UF_TEST_VARIANT_EXTENSO_CEM)
-    if (h == 1) return r == 0 ? put(out, "cento"sv) : dezenas(put(out, "cento e "sv), r);
-#else
     if (h == 1) return r == 0 ? put(out, "cem"sv) : dezenas(put(out, "cento e "sv), r);
-#endif
     if (h < 2 || h > 9) return out;
     out = put(out, kCentenas[h]);
     return r > 0 ? dezenas(put(out, " e "sv), r) : out;
@@ -147,11 +137,7 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
 
     double inteira;
     const double fraccao = frame::modf_bits(valor, inteira);
-#if defined(UF_TEST_VARIANT_EXTENSO_CENTIMOS)
-    const double centimos = frame::arredonda_a(fraccao * 100, 0);
-#else
     const double centimos = frame::floor_bits(fraccao * 100 + 0.5);
-#endif
     const double b = frame::floor_bits(inteira / 1e9);
     double r = inteira - b * 1e9;
     const double m = frame::floor_bits(r / 1e6);
@@ -178,11 +164,7 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
     }
     if (k > 0) {
         if (b > 0 || m > 0) entre_grupos();
-#if defined(UF_TEST_VARIANT_EXTENSO_MIL)
-        p = put(centenas(p, grupo(k)), " mil"sv);
-#else
         p = k == 1 ? put(p, "mil"sv) : put(centenas(p, grupo(k)), " mil"sv);
-#endif
     }
     if (u > 0) {
         if (b > 0 || m > 0 || k > 0) entre_grupos();
@@ -190,11 +172,7 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
     }
 
     const bool com_inteira = inteira > 0;
-#if defined(UF_TEST_VARIANT_EXTENSO_DE)
-    const std::string_view ligacao = " "sv;
-#else
     const std::string_view ligacao = k == 0 && u == 0 ? " de "sv : " "sv;
-#endif
     const bool com_centimos = centimos > 0 && centimos <= 99;
     char palavras[kCentimosBuffer];
     const std::string_view centimos_palavras(
@@ -228,16 +206,6 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
         ultima_virgula[1] = 'e';
         ++p;
     }
-#if defined(UF_TEST_VARIANT_SEM_VIRGULA)
-    // A test-only build (never the libraries): the words without their
-    // commas, a difference for the comparison's tests to find.
-    for (char *q = out; q + 1 < p; ++q) {
-        if (q[0] == ',' && q[1] == ' ') {
-            std::memmove(q, q + 1, static_cast<std::size_t>(p - q - 1));
-            --p;
-        }
-    }
-#endif
     *p = '\0';
     const std::size_t n = static_cast<std::size_t>(p - out);
     out[0] = static_cast<char>(maiuscula(static_cast<unsigned char>(out[0])));
@@ -247,11 +215,7 @@ std::size_t extenso(double valor, const char *moeda_int, const char *moeda_dec, 
 std::size_t para_extenso(double valor, const char *moeda_int, const char *moeda_dec, char *out) {
     if (out == nullptr) return 0;
     const double arredondado = frame::arredonda_a(valor, 2);
-#if defined(UF_TEST_VARIANT_EXTENSO_MAXIMO)
-    if (arredondado > 0 && arredondado < kExtensoMaximo) return extenso(arredondado, moeda_int, moeda_dec, out);
-#else
     if (arredondado > 0 && arredondado <= kExtensoMaximo) return extenso(arredondado, moeda_int, moeda_dec, out);
-#endif
     out[0] = '\0';
     return 0;
 }
@@ -264,19 +228,6 @@ uint32_t para_inteiro(double v) {
 }
 
 std::size_t para_texto(double v, char *out) {
-#if defined(UF_TEST_VARIANT_PARADO_999900)
-    // A test-only build (never the libraries): no answer for the Number
-    // 999900, a side for the comparison's watch to stop.
-    for (volatile unsigned parado = 0; v == 9999.0;) parado = parado + 1;
-#endif
-#if defined(UF_TEST_VARIANT_FALHA_666600)
-    // A test-only build (never the libraries): a write through a null
-    // pointer for the Number 666600, a crash for the comparison's tests.
-    if (v == 6666.0) {
-        volatile char *volatile nowhere = nullptr;
-        *nowhere = 0;
-    }
-#endif
     const auto fim = std::to_chars(out, out + kNumeroTextoBuffer - 1, para_inteiro(v)).ptr;
     *fim = '\0';
     return static_cast<std::size_t>(fim - out);

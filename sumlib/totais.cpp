@@ -154,11 +154,7 @@ void inicializa(Totais &t, double dc, double df, int32_t reg_iva, int32_t tipo_d
 double calcula_desconto_total(double desc_art1, double desc_art2, double desc_art3) {
     double p = (1 - desc_art1 / 100) * (1 - desc_art2 / 100);
     p = p * (1 - desc_art3 / 100);
-#if defined(UF_TEST_VARIANT_DESCONTO_TOTAL_CASAS)
-    return frame::arredonda_a((1 - p) * 100, 2);
-#else
     return frame::arredonda_a((1 - p) * 100, 3);
-#endif
 }
 
 /* ---- insertion ---- */
@@ -219,11 +215,7 @@ const Regra &regra(int32_t tipo) {
 double iva_linha(const Totais &t, double liquido, double taxa) {
     switch (t.RegIva) {
     case 0: return arred_iva(t, liquido * taxa / 100);
-#if defined(UF_TEST_VARIANT_IVA_INCLUIDO_ORDEM)
-    case 1: return arred_iva(t, liquido / (taxa + 100) * taxa);
-#else
     case 1: return arred_iva(t, liquido * taxa / (taxa + 100));
-#endif
     default: return 0.0;
     }
 }
@@ -280,11 +272,7 @@ UltimaLinha valores_artigo(const Totais &t, const Linha &l) {
     v.LinhaMercServ = arred_valores(t, l.PrUnit * l.Qnt);
     v.LinhaDA = arred_valores(t, v.LinhaMercServ * l.DescArt / 100);
     double resto = v.LinhaMercServ - v.LinhaDA;
-#if defined(UF_TEST_VARIANT_DESCONTO_ORDEM)
-    v.LinhaDC = arred_valores(t, t.DC * v.LinhaMercServ / 100);
-#else
     v.LinhaDC = arred_valores(t, t.DC * resto / 100);
-#endif
     resto = resto - v.LinhaDC;
     v.LinhaDF = arred_valores(t, t.DF * resto / 100);
     v.LinhaPrecoLiquido = resto - v.LinhaDF;
@@ -396,11 +384,7 @@ void soma_escalao(Totais &t, const EscalaoIva &e) {
     t.TotalIvaOutrosServ += e.IvaOutrosServ;
     t.TotalIVADespesasAdicionais += e.IvaDespesasAdicionais;
     t.TotalIvaDiferencasCalculos += e.IvaDiferencasCalculos;
-#if defined(UF_TEST_VARIANT_ADIANTAMENTO_SINAL)
-    t.TotalIVAAdiantamentos -= e.IvaAdiantamentos;
-#else
     t.TotalIVAAdiantamentos += e.IvaAdiantamentos;
-#endif
     t.TotalIva += e.IvaPortes + soma(e.IvaTipo) + e.IvaOutrosServ + e.IvaDespesasAdicionais + e.IvaDiferencasCalculos -
                   e.IvaAdiantamentos;
 }
