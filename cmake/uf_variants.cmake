@@ -156,6 +156,18 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   return()
 endif()
 
+# The properties the first target has set, given to the second; an empty
+# one too (the DLLs' empty PREFIX keeps the name sumlib.dll).
+function(uf_copy_properties from to)
+  foreach(property IN LISTS ARGN)
+    get_property(is_set TARGET ${from} PROPERTY ${property} SET)
+    if(is_set)
+      get_property(value TARGET ${from} PROPERTY ${property})
+      set_property(TARGET ${to} PROPERTY ${property} "${value}")
+    endif()
+  endforeach()
+endfunction()
+
 # A test-only copy of a library, in a folder of its own under the
 # library's file name (<binary dir>/variants/<target>), as another build
 # of the same library would be.  A changed source file is compiled from its
@@ -198,24 +210,14 @@ function(uf_add_library_variant target)
 
   # The sources compiled as the library's own objects are.
   add_library(${target}_objects OBJECT ${sources} ${copies})
-  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES
-                   POSITION_INDEPENDENT_CODE CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
-    get_target_property(value ${lib}_objects ${property})
-    if(value)
-      set_property(TARGET ${target}_objects PROPERTY ${property} "${value}")
-    endif()
-  endforeach()
+  uf_copy_properties(${lib}_objects ${target}_objects INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS
+                     LINK_LIBRARIES POSITION_INDEPENDENT_CODE CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
   target_include_directories(${target}_objects BEFORE PRIVATE ${copies_dir})
 
   add_library(${target} SHARED ${kept_objects} $<TARGET_OBJECTS:${target}_objects>)
 
   # Linked as the library is: its options, its other sources (.def, .rc).
-  foreach(property LINK_OPTIONS LINK_LIBRARIES LINK_DEPENDS PREFIX IMPORT_PREFIX)
-    get_target_property(value ${lib} ${property})
-    if(value)
-      set_property(TARGET ${target} PROPERTY ${property} "${value}")
-    endif()
-  endforeach()
+  uf_copy_properties(${lib} ${target} LINK_OPTIONS LINK_LIBRARIES LINK_DEPENDS PREFIX IMPORT_PREFIX)
   get_target_property(lib_link_sources ${lib} SOURCES)
   list(FILTER lib_link_sources EXCLUDE REGEX "TARGET_OBJECTS")
   target_sources(${target} PRIVATE ${lib_link_sources})
