@@ -317,6 +317,7 @@ private:
         if (p == nullptr) {
             fail(block_ == Block::Function ? "a report function's paragraphs come before its fields (param, ...)"
                                            : "text outside a block");
+            item_ = Item::None;
             return;
         }
         if (item_ == Item::Paragraph) {
