@@ -1,9 +1,11 @@
 #include "tools/reference/check.h"
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
 
+#include "tools/reference/render.h"
 #include "tools/ufhost/text.h"
 
 namespace reference {
@@ -17,7 +19,7 @@ const std::regex kFunctionName(R"(\bCRW[A-Za-z0-9]+)");
 const std::regex kAssignment(R"(^\s*(#.*|[A-Za-z_][A-Za-z0-9_]*\s*:=.*)$)");
 const std::regex kInteger(R"(-?[0-9]+)");
 
-std::string at(const Source &s) { return cat(s.file, ':', s.line, ": "); }
+std::string at(const Source &s) { return s.line > 0 ? cat(s.file, ':', s.line, ": ") : cat(s.file, ": "); }
 
 std::vector<long> integers_in(const std::string &text) {
     std::vector<long> found;
@@ -70,6 +72,7 @@ public:
             header_points_at_tables(lib.header);
         }
         texts_point_at_what_is(r_.opening, "");
+        opening_has_the_pages_words();
         tables_once();
         return std::move(problems_);
     }
@@ -196,6 +199,22 @@ private:
                 if (tables_.count(name) == 0)
                     fail(Source{h.file, c.first},
                          cat("the comment points at [", name, "], a table the reference has not"));
+    }
+
+    /* Every label the page says and every part it introduces, and no
+       label it does not know (a misspelt key would be shown as itself). */
+    void opening_has_the_pages_words() {
+        const Source opening{r_.opening_file, 0};
+        for (const std::string &key : page_labels())
+            if (r_.opening.labels.count(key) == 0) fail(opening, cat("no label '", key, "' in its '== rotulos' block"));
+        for (const auto &[key, text] : r_.opening.labels)
+            if (std::find(page_labels().begin(), page_labels().end(), key) == page_labels().end())
+                fail(opening, cat("the label '", key, "' is not one the page says"));
+        for (const std::string &id : page_parts()) {
+            bool found = false;
+            for (const Section &s : r_.opening.sections) found = found || s.id == id;
+            if (!found) fail(opening, cat("no section '== seccao ", id, ": ...', which opens a part of the page"));
+        }
     }
 
     void tables_once() {

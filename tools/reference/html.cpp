@@ -1,5 +1,3 @@
-#include <sstream>
-
 #include "tools/reference/read.h"
 #include "tools/reference/render.h"
 #include "tools/ufhost/text.h"
@@ -113,34 +111,22 @@ public:
         out_ << "<p id=\"busca\" hidden><label>" << escape(label) << " <input type=\"search\"></label></p>\n";
         index_next_ = true;
     }
-    std::string text() const override { return out_.str(); }
 
 private:
-    static std::string inline_text(const Spans &spans) {
-        std::string s;
-        for (const Span &span : spans) {
-            switch (span.kind) {
-            case Span::Kind::Text: s += escape(span.text); break;
-            case Span::Kind::Code: s += cat("<code>", escape(span.text), "</code>"); break;
-            case Span::Kind::Strong: s += cat("<strong>", escape(span.text), "</strong>"); break;
-            case Span::Kind::Link:
-                s += cat("<a href=\"#", escape(span.target), "\">", escape(span.text), "</a>");
-                break;
-            }
-        }
-        return s;
+    std::string text_span(const std::string &text) const override { return escape(text); }
+    std::string code_span(const std::string &text) const override { return cat("<code>", escape(text), "</code>"); }
+    std::string strong_span(const std::string &text) const override {
+        return cat("<strong>", escape(text), "</strong>");
+    }
+    std::string link_span(const std::string &text, const std::string &target) const override {
+        return cat("<a href=\"#", escape(target), "\">", escape(text), "</a>");
     }
 
-    std::ostringstream out_;
     bool index_next_ = false;
 };
 
 }  // namespace
 
-std::string html_page(const Reference &r) {
-    Html page;
-    render(r, page);
-    return page.text();
-}
+std::string html_page(const Reference &r) { return page_of<Html>(r); }
 
 }  // namespace reference

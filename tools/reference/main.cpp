@@ -12,7 +12,10 @@
  *   ufreference --compare EXPECTED PRINTED
  *       status 0 when every example printed what it should, 1 otherwise
  */
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <utility>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -40,19 +43,20 @@ struct Command {
 };
 
 bool read_command(tools::Options &in, Command &c) {
+    static const std::pair<const char *, std::string Command::*> kTexts[] = {
+        {"--source", &Command::source}, {"--out", &Command::out}, {"--version", &Command::version}};
     while (!in.done()) {
-        if (in.take("--source"))
-            in.text(c.source);
-        else if (in.take("--out"))
-            in.text(c.out);
-        else if (in.take("--version"))
-            in.text(c.version);
-        else if (in.take("--compare"))
+        const auto *text =
+            std::find_if(std::begin(kTexts), std::end(kTexts), [&](const auto &t) { return in.take(t.first); });
+        if (text != std::end(kTexts)) {
+            in.text(c.*(text->second));
+        } else if (in.take("--compare")) {
             c.compare = true;
-        else if (in.at_option())
+        } else if (in.at_option()) {
             in.unknown();
-        else
+        } else {
             c.libraries.push_back(in.operand());
+        }
     }
     if (c.compare && c.libraries.size() != 2) in.fail("--compare takes the expected output and the printed one");
     if (!c.compare && (c.source.empty() || c.out.empty() || c.version.empty() || c.libraries.empty()))
@@ -84,8 +88,8 @@ std::string source_text(const Command &c, const std::string &name, reference::Pr
 reference::Reference read_reference(const Command &c, reference::Problems &problems) {
     reference::Reference r;
     r.version = c.version;
-    const std::string opening = "tools/reference/intro.txt";
-    r.opening = reference::read_descriptions(source_text(c, opening, problems), opening, problems);
+    r.opening_file = "tools/reference/intro.txt";
+    r.opening = reference::read_descriptions(source_text(c, r.opening_file, problems), r.opening_file, problems);
     for (const std::string &name : c.libraries) {
         reference::Library lib;
         lib.name = name;

@@ -1,5 +1,3 @@
-#include <sstream>
-
 #include "tools/reference/read.h"
 #include "tools/reference/render.h"
 #include "tools/ufhost/text.h"
@@ -22,13 +20,6 @@ std::string literal(const std::string &s, bool in_table) {
     return out;
 }
 
-/* A code span that holds its text whole, backticks and all. */
-std::string code_span(const std::string &s) {
-    const std::string fence = s.find('`') == std::string::npos ? "`" : "``";
-    const std::string pad = s.find('`') == std::string::npos ? "" : " ";
-    return cat(fence, pad, s, pad, fence);
-}
-
 class Markdown : public Writer {
 public:
     void start(const std::string &) override {}
@@ -38,9 +29,9 @@ public:
         if (!id.empty()) out_ << "<a id=\"" << id << "\"></a>\n\n";
         out_ << std::string(static_cast<std::size_t>(level), '#') << ' ' << literal(text, false) << "\n\n";
     }
-    void paragraph(const Spans &spans) override { out_ << inline_text(spans, false) << "\n\n"; }
+    void paragraph(const Spans &spans) override { out_ << inline_text(spans) << "\n\n"; }
     void list(const std::vector<Spans> &items) override {
-        for (const Spans &item : items) out_ << "- " << inline_text(item, false) << '\n';
+        for (const Spans &item : items) out_ << "- " << inline_text(item) << '\n';
         out_ << '\n';
     }
     void table(const std::vector<std::string> &heading, const std::vector<std::vector<Spans>> &rows) override {
@@ -49,11 +40,13 @@ public:
         out_ << "\n|";
         for (std::size_t i = 0; i < heading.size(); ++i) out_ << " --- |";
         out_ << '\n';
+        in_table_ = true;
         for (const std::vector<Spans> &row : rows) {
             out_ << '|';
-            for (const Spans &cell : row) out_ << ' ' << inline_text(cell, true) << " |";
+            for (const Spans &cell : row) out_ << ' ' << inline_text(cell) << " |";
             out_ << '\n';
         }
+        in_table_ = false;
         out_ << '\n';
     }
     void code(const std::vector<std::string> &lines) override {
@@ -70,31 +63,29 @@ public:
     void begin_entry(const std::string &) override {}
     void end_entry() override {}
     void search_box(const std::string &) override {}
-    std::string text() const override { return out_.str(); }
 
 private:
-    static std::string inline_text(const Spans &spans, bool in_table) {
-        std::string s;
-        for (const Span &span : spans) {
-            switch (span.kind) {
-            case Span::Kind::Text: s += literal(span.text, in_table); break;
-            case Span::Kind::Code: s += code_span(span.text); break;
-            case Span::Kind::Strong: s += cat("**", literal(span.text, in_table), "**"); break;
-            case Span::Kind::Link: s += cat('[', literal(span.text, in_table), "](#", span.target, ')'); break;
-            }
-        }
-        return s;
+    std::string text_span(const std::string &text) const override { return literal(text, in_table_); }
+    /* A code span holds its text whole, backticks and all; in a table a bar
+       would end the cell. */
+    std::string code_span(const std::string &text) const override {
+        const bool ticks = text.find('`') != std::string::npos;
+        std::string inner;
+        for (char c : text) inner += c == '|' && in_table_ ? std::string("\\|") : std::string(1, c);
+        return ticks ? cat("`` ", inner, " ``") : cat('`', inner, '`');
+    }
+    std::string strong_span(const std::string &text) const override {
+        return cat("**", literal(text, in_table_), "**");
+    }
+    std::string link_span(const std::string &text, const std::string &target) const override {
+        return cat('[', literal(text, in_table_), "](#", target, ')');
     }
 
-    std::ostringstream out_;
+    bool in_table_ = false;
 };
 
 }  // namespace
 
-std::string markdown_page(const Reference &r) {
-    Markdown page;
-    render(r, page);
-    return page.text();
-}
+std::string markdown_page(const Reference &r) { return page_of<Markdown>(r); }
 
 }  // namespace reference

@@ -66,6 +66,22 @@ Spans spans_of(const std::string &text, const std::string &library, const Anchor
     return out;
 }
 
+Spans fill(const std::string &text, const std::map<std::string, Spans> &values) {
+    Spans out;
+    std::size_t done = 0;
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        const auto value = values.find(text.substr(open + 1, close - open - 1));
+        if (value == values.end()) continue;
+        if (open > done) out.push_back({Span::Kind::Text, text.substr(done, open - done), {}});
+        out.insert(out.end(), value->second.begin(), value->second.end());
+        done = close + 1;
+    }
+    if (done < text.size()) out.push_back({Span::Kind::Text, text.substr(done), {}});
+    return out;
+}
+
 Spans plain(const std::string &text) { return {{Span::Kind::Text, text, {}}}; }
 Spans strong(const std::string &text) { return {{Span::Kind::Strong, text, {}}}; }
 Spans code(const std::string &text) { return {{Span::Kind::Code, text, {}}}; }

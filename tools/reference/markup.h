@@ -47,6 +47,10 @@ private:
    functions come first. */
 Spans spans_of(const std::string &text, const std::string &library, const Anchors &anchors);
 
+/* A text of the page's own words with its {placeholders} filled: each by
+   its spans, a placeholder without a value left as it stands. */
+Spans fill(const std::string &text, const std::map<std::string, Spans> &values);
+
 Spans plain(const std::string &text);
 Spans strong(const std::string &text);
 Spans code(const std::string &text);

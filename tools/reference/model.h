@@ -8,19 +8,22 @@
 #ifndef REFERENCE_MODEL_H
 #define REFERENCE_MODEL_H
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/engine/engine.h"
+
 namespace reference {
+
+using ufengine::Type;
 
 /* Where a thing was read, for messages: "sumlib/reference.txt:120". */
 struct Source {
     std::string file;
     int line = 0;
 };
-
-enum class Type { Number, String, Boolean };
 
 /* One row of the function table, byte for byte as the engine shows it. */
 struct Row {
@@ -100,9 +103,11 @@ struct Section {
     Source where;
 };
 
-/* One description file. */
+/* One description file.  The reference's own opening also holds the
+   page's words (labels), each a text with {placeholders}. */
 struct Descriptions {
     Paragraphs intro;
+    std::map<std::string, std::string> labels;
     std::vector<Section> sections;
     std::vector<Table> tables;
     std::vector<Prelude> preludes;
@@ -147,7 +152,8 @@ struct Library {
 
 struct Reference {
     std::string version;
-    Descriptions opening;  // the reference's own sections
+    Descriptions opening;  // the reference's own sections and labels
+    std::string opening_file;
     std::vector<Library> libraries;
 };
 

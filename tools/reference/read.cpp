@@ -31,16 +31,14 @@ std::vector<std::string> split(const std::string &s, char separator) {
 
 std::string where(const std::string &file, int line) { return cat(file, ':', line, ": "); }
 
-bool parse_type(const std::string &word, Type &type) {
-    if (word == "Number")
-        type = Type::Number;
-    else if (word == "String")
-        type = Type::String;
-    else if (word == "Boolean")
-        type = Type::Boolean;
-    else
-        return false;
-    return true;
+/* Each line that is neither empty nor a comment, with its number. */
+template <class Take>
+void each_line(const std::string &text, Take take) {
+    int n = 0;
+    for (const std::string &line : lines_of(text)) {
+        ++n;
+        if (!trim(line).empty() && line[0] != '#') take(line, n);
+    }
 }
 
 /* What stands between the first "(" and the last ")". */
@@ -64,16 +62,11 @@ bool read_row(const std::string &line, Row &row) {
     row.definition = line.substr(0, a);
     row.templ = line.substr(a + 3, b - a - 3);
     row.example = line.substr(b + 3);
-    std::istringstream words(row.definition);
-    std::string type;
-    words >> type >> row.name;
-    row.name = row.name.substr(0, row.name.find('('));
-    if (!parse_type(type, row.result) || row.name.rfind("CRW", 0) != 0) return false;
-    for (const std::string &p : names_inside(row.definition)) {
-        Type t;
-        if (!parse_type(p, t)) return false;
-        row.parameters.push_back(t);
-    }
+    ufengine::Row parsed;
+    if (!ufengine::parse_definition(row.definition, parsed) || parsed.name.rfind("CRW", 0) != 0) return false;
+    row.name = parsed.name;
+    row.result = parsed.result;
+    row.parameters = parsed.parameters;
     row.example_names = names_inside(row.example);
     const std::string slots = inside_parentheses(row.templ);
     row.template_slots =
@@ -95,37 +88,27 @@ std::vector<std::string> lines_of(const std::string &text) {
 
 std::vector<Row> read_rows(const std::string &text, const std::string &file, Problems &problems) {
     std::vector<Row> rows;
-    int n = 0;
-    for (const std::string &line : lines_of(text)) {
-        ++n;
-        if (line.empty() || line[0] == '#') continue;
+    each_line(text, [&](const std::string &line, int n) {
         Row row;
-        if (!read_row(line, row)) {
-            problems.push_back(cat(where(file, n), "expected 'Type CRWName ( Types ) | template | example'"));
-            continue;
-        }
+        if (!read_row(line, row))
+            return problems.push_back(cat(where(file, n), "expected 'Type CRWName ( Types ) | template | example'"));
         row.position = static_cast<int>(rows.size()) + 1;
         row.where = {file, n};
         rows.push_back(std::move(row));
-    }
+    });
     return rows;
 }
 
 std::vector<Export> read_exports(const std::string &text, const std::string &file, Problems &problems) {
     std::vector<Export> exports;
-    int n = 0;
-    for (const std::string &line : lines_of(text)) {
-        ++n;
-        if (trim(line).empty() || line[0] == '#') continue;
+    each_line(text, [&](const std::string &line, int n) {
         std::istringstream words(line);
         Export e;
-        if (!(words >> e.name >> e.ordinal >> e.bytes)) {
-            problems.push_back(cat(where(file, n), "expected 'name ordinal bytes [function]'"));
-            continue;
-        }
+        if (!(words >> e.name >> e.ordinal >> e.bytes))
+            return problems.push_back(cat(where(file, n), "expected 'name ordinal bytes [function]'"));
         words >> e.function;
         exports.push_back(std::move(e));
-    }
+    });
     return exports;
 }
 
@@ -144,6 +127,7 @@ public:
         if (trim(text).empty()) return blank();
         if (text.rfind("  ", 0) == 0) return indented(text.substr(2));
         if (text[0] == '|') return table_row(text);
+        if (block_ == Block::Labels) return label(text);
         if (field(text)) return;
         prose(text);
     }
@@ -151,7 +135,7 @@ public:
     Descriptions take() { return std::move(d_); }
 
 private:
-    enum class Block { None, Intro, Section, Table, Prelude, Function };
+    enum class Block { None, Intro, Section, Table, Prelude, Function, Labels };
     enum class Item { None, Paragraph, Text, Example };
 
     void fail(const std::string &message) { problems_.push_back(cat(where(file_, line_), message)); }
@@ -175,6 +159,8 @@ private:
         std::string id, title;
         if (heading == "biblioteca") {
             block_ = Block::Intro;
+        } else if (heading == "rotulos") {
+            block_ = Block::Labels;
         } else if (kind == "seccao" && id_and_title(rest, id, title)) {
             d_.sections.push_back({id, title, {}, here()});
             block_ = Block::Section;
@@ -193,7 +179,7 @@ private:
         } else {
             if (kind != "seccao" && kind != "tabela" && kind != "preparacao")
                 fail(cat("unknown block '", heading,
-                         "': biblioteca, seccao, tabela, preparacao or a report function's name"));
+                         "': biblioteca, rotulos, seccao, tabela, preparacao or a report function's name"));
             block_ = Block::None;
         }
     }
@@ -255,6 +241,17 @@ private:
         return false;
     }
 
+    /* "key: text" */
+    void label(const std::string &text) {
+        const auto colon = text.find(':');
+        const std::string key = trim(text.substr(0, colon));
+        if (colon == std::string::npos || key.empty() || key.find(' ') != std::string::npos)
+            return fail("a label is 'key: text'");
+        if (d_.labels.count(key) != 0) fail(cat("the label '", key, "' again"));
+        d_.labels[key] = trim(text.substr(colon + 1));
+        continue_text(d_.labels[key]);
+    }
+
     bool note(const std::string &value) {
         std::vector<std::string> *notes = block_ == Block::Function ? &d_.functions.back().notes
                                           : block_ == Block::Table  ? &d_.tables.back().notes
@@ -307,7 +304,8 @@ private:
         case Block::Table: return &d_.tables.back().text;
         case Block::Prelude: return &d_.preludes.back().text;
         case Block::Function: return fields_ ? nullptr : &d_.functions.back().description;
-        case Block::None: break;
+        case Block::None:
+        case Block::Labels: break;
         }
         return nullptr;
     }

@@ -8,6 +8,9 @@
  *
  *   == biblioteca                 the library's opening paragraphs
  *   == seccao ID: Title           a section (the reference's own opening)
+ *   == rotulos                    the page's own words (the opening too):
+ *   key: text with {name}           "key: text" lines, {name} where the page
+ *                                   puts a value
  *   == tabela ID: Title           a table of codes: paragraphs, then
  *   constantes: SUMLIB_             (its second column names the header's
  *   | Code | Constant | ... |        enum constants), rows between bars,
