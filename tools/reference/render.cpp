@@ -145,7 +145,10 @@ private:
                 std::vector<std::vector<Spans>> rows;
                 for (std::size_t i = 1; i < t.rows.size(); ++i) {
                     rows.emplace_back();
-                    for (const std::string &cell : t.rows[i]) rows.back().push_back(spans_of(cell, lib.name, anchors_));
+                    for (const std::string &cell : t.rows[i]) {
+                        const bool constant = !t.constants.empty() && rows.back().size() == 1;
+                        rows.back().push_back(constant ? code(cell) : spans_of(cell, lib.name, anchors_));
+                    }
                 }
                 if (!t.rows.empty()) out_.table(t.rows.front(), rows);
                 notes(t.notes, {}, lib.name);
