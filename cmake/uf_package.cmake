@@ -41,6 +41,12 @@ list(APPEND uf_package_lines
   "main\texamples/invoice.ufs\t${PROJECT_SOURCE_DIR}/examples/invoice.ufs"
   "main\texamples/invoice.expected\t${PROJECT_SOURCE_DIR}/examples/invoice.expected"
   "main\tREADME-Windows.txt\t${PROJECT_BINARY_DIR}/README-Windows.txt")
+# The function reference for report designers (tools/reference).
+if(TARGET reference)
+  foreach(page referencia-funcoes.html referencia-funcoes.md)
+    list(APPEND uf_package_lines "main\tdoc/${page}\t${PROJECT_BINARY_DIR}/reference/${page}")
+  endforeach()
+endif()
 if(TARGET ufhost)
   list(APPEND uf_package_lines
     "main\tufhost.exe\t$<TARGET_FILE:ufhost>"

@@ -11,9 +11,16 @@
  * name holds at most 31 characters.
  *
  * Rates: with CambioMultiplica set, A from rate s to rate t is A * s / t;
- * with it clear, A / s * t.  A zero rate gives 0.  Results are rounded to
- * the decimals of a decimals kind (TipoArred): 0 values, 1 the second kind,
- * 2 unit prices, anything else the "other kinds" decimals.
+ * with it clear, A / s * t.  A zero rate gives 0 [CambioFxlib].  Results
+ * are rounded to the decimals of a decimals kind (TipoArred): 0 values, 1
+ * the second kind, 2 unit prices, anything else the "other kinds" decimals
+ * [TipoArred].
+ *
+ * Codes: a name in square brackets, [TipoArred], is a table of codes of the
+ * function reference for report designers (referencia-funcoes.html, in the
+ * doc/ folder of the Windows packages and share/doc/uflibs/ on Linux),
+ * where each code is described once.  The reference also describes every
+ * report function below, by its name, with worked examples.
  */
 #ifndef FXLIB_H
 #define FXLIB_H
@@ -28,23 +35,34 @@ extern "C" {
 
 /* Sets both currencies and the rate convention; historic-rate mode, the
    base currency working and in stock, CasasPrecUnitMBase also the "other
-   kinds" decimals.  Returns 0. */
+   kinds" decimals.  Returns 0.
+     NomeMBase, NomeMAlt            the currencies' names, at most 31
+                                    characters kept
+     CambioMBaseAct, CambioMAltAct  the current rates [CambioHistorico]
+     CasasMBase, CasasMAlt          decimals of kind 0, values [TipoArred]
+     CasasMBase1, CasasMAlt1        decimals of kind 1
+     CasasPrecUnitMBase, CasasPrecUnitMAlt  decimals of kind 2, unit prices
+     TextoExtra                     kept (at most 31 characters), read by
+                                    nothing
+     CambioMultiplica               how every rate is read [CambioFxlib] */
 UFEXTERN int32_t UFAPI InicializaDivisas(const char *NomeMBase, double CambioMBaseAct, int32_t CasasMBase,
                                          int32_t CasasMBase1, const char *NomeMAlt, double CambioMAltAct,
                                          int32_t CasasMAlt, int32_t CasasMAlt1, int32_t CasasPrecUnitMBase,
                                          int32_t CasasPrecUnitMAlt, const char *TextoExtra, int32_t CambioMultiplica);
-/* Stock currency (0 base, else alternative) and the "other kinds"
-   decimals; returns CasasOutras. */
+/* Stock currency (0 base, else alternative [DivisaStock]) and the "other
+   kinds" decimals [TipoArred]; returns CasasOutras. */
 UFEXTERN int16_t UFAPI InicializaDivisasStk(int32_t MStkAlt, int32_t CasasOutras);
-/* Nonzero: historic rates; 0: current rates.  Returns the flag. */
+/* Nonzero: historic rates; 0: current rates [CambioHistorico].  Returns
+   the flag. */
 UFEXTERN int16_t UFAPI SetCambioHistorico(int32_t CambioHistorico);
 /* 0: the base currency is the working currency; anything else the
-   alternative.  Returns the flag. */
+   alternative [DivisaTrabalho].  Returns the flag. */
 UFEXTERN int16_t UFAPI SetDivisaVisualizacao(int32_t DivisaVisualizacao);
 /* Switches the working currency; returns the new flag, 0 or 1. */
 UFEXTERN int32_t UFAPI TrocaDivisaVisualizacao(void);
 
-/* Decimals of a currency (0 base, else alternative) for a decimals kind. */
+/* Decimals of a currency (MoedaAlt 0 base, else alternative) for a
+   decimals kind [TipoArred]. */
 UFEXTERN int16_t UFAPI NumCasasDecimais(int32_t MoedaAlt, int32_t TipoArred);
 UFEXTERN int16_t UFAPI CasasDecimaisPrecUnitMBase(void);
 UFEXTERN int16_t UFAPI CasasDecimaisPrecUnitMAlt(void);
@@ -60,8 +78,12 @@ UFEXTERN int16_t UFAPI CasasDecimaisPrecUnitMTrab(void);
  * Cambio, CmbMOrig: the original currency's rate (the specific currency's
  * in TransfMBaseMEsp); CmbMEsp: the specific currency's.  CambioMBase and
  * CambioMAlt are historic rates, replaced by the current ones in
- * current-rate mode; the CmbAct functions always use the current ones.
- * Mind the order of the two rates, which differs between functions. */
+ * current-rate mode; the CmbAct functions always use the current ones
+ * [CambioHistorico].  Mind the order of the two rates, which differs
+ * between functions.  TipoArred: a decimals kind [TipoArred]; ArredMEsp:
+ * decimals of the specific currency (low 16 bits, signed).  The working and
+ * stock currencies are those of [DivisaTrabalho] and [DivisaStock] at the
+ * moment of the call. */
 
 UFEXTERN double UFAPI TransfMOrigMBase(double Valor, double Cambio, double CambioMBase, int32_t TipoArred);
 UFEXTERN double UFAPI TransfMOrigMBaseCmbAct(double Valor, double Cambio, int32_t TipoArred);
@@ -109,9 +131,10 @@ UFEXTERN int16_t UFAPI CRUFLPROXY_CasasDecimaisMTrab(void);
 UFEXTERN int16_t UFAPI CRUFLPROXY_CasasDecimaisMAlt(void);
 UFEXTERN int16_t UFAPI CRUFLPROXY_CasasDecimaisPrecUnitMBase(void);
 /* The name functions write into the caller's buffer and return it.  All
-   but NomeDivisaTrb append to the text already there (at least 32 bytes
-   free); NomeDivisaTrb writes the caption "( Valores em USD )" afresh (at
-   least 47 bytes). */
+   but NomeDivisaTrb append to the text already there a name of at most 31
+   characters (at least 32 bytes free); NomeDivisaTrb writes the caption
+   "( Valores em USD )" afresh, at most 46 characters (at least 47
+   bytes). */
 UFEXTERN char *UFAPI CRUFLPROXY_NomeDivisaTrb(char *Texto);
 UFEXTERN char *UFAPI CRUFLPROXY_NomeDivisaTrbSimples(char *Texto);
 UFEXTERN char *UFAPI CRUFLPROXY_NomeDivisaBase(char *Texto);
@@ -119,8 +142,9 @@ UFEXTERN char *UFAPI CRUFLPROXY_NomeDivisaAlt(char *Texto);
 
 /* ---- report functions exported by name (block: a UFParameterBlock) ----
  * The table of UFGetFunctionDefStrings lists these and CRWNomeDivisaBase,
- * CRWNomeDivisaAlt, CRWCasasDecimaisMBase, CRWCasasDecimaisMTrab and
- * CRWCasasDecimaisMAlt, which it alone reaches. */
+ * CRWNomeDivisaAlt (Strings, at most 31 characters), CRWCasasDecimaisMBase,
+ * CRWCasasDecimaisMTrab and CRWCasasDecimaisMAlt, which it alone reaches.
+ * Their parameters and results: the reference, by the same names. */
 
 UFEXTERN int32_t UFAPI CRWTransfMOrigMTrb(void *block);
 UFEXTERN int32_t UFAPI CRWTransfMOrigMTrbCmbAct(void *block);
@@ -133,7 +157,9 @@ UFEXTERN int32_t UFAPI CRWTransfMBaseMAlt(void *block);
 UFEXTERN int32_t UFAPI CRWTransfMStkMTrb(void *block);
 UFEXTERN int32_t UFAPI CRWTransfMStkMTrbCmbAct(void *block);
 UFEXTERN int32_t UFAPI CRWTransfMOrigMEsp(void *block);
+/* String: the caption "( Valores em USD )", at most 46 characters. */
 UFEXTERN int32_t UFAPI CRWNomeDivisaTrb(void *block);
+/* String: the working currency's name, at most 31 characters. */
 UFEXTERN int32_t UFAPI CRWNomeDivisaTrbSimples(void *block);
 UFEXTERN int32_t UFAPI CRWCasasDecimaisPrecUnitMBase(void *block);
 UFEXTERN int32_t UFAPI CRWSeleccionaValorMTrb(void *block);

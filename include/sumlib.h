@@ -11,6 +11,12 @@
  * A totals record is reached through its handle (Apontador), a 32-bit value
  * of which 0 means "no record".  It may be allocated through one path
  * (plain, proxy or report function) and used through another.
+ *
+ * Codes: a name in square brackets, [TipoLinha], is a table of codes of the
+ * function reference for report designers (referencia-funcoes.html, in the
+ * doc/ folder of the Windows packages and share/doc/uflibs/ on Linux),
+ * where each code is described once.  The reference also describes every
+ * report function below, by its name, with worked examples.
  */
 #ifndef SUMLIB_H
 #define SUMLIB_H
@@ -21,7 +27,8 @@
 extern "C" {
 #endif
 
-/* Line types (TipoLinha). */
+/* Line types (TipoLinha): which totals a line adds to, [TipoLinha].  Any
+   other value makes InsereLinha ignore the line. */
 enum {
     SUMLIB_MERCADORIA = 10,           /* 10 to 19: goods */
     SUMLIB_SERVICO = 20,              /* 20 to 29: services */
@@ -71,29 +78,46 @@ typedef struct SumlibValoresUltimaLinha {
 } SumlibValoresUltimaLinha;
 
 /* The VAT code block of ValoresTotaisDocumento: four 3-byte slots, each a
-   zero-terminated code of up to 2 characters. */
+   zero-terminated code of up to 2 characters [CodIva]. */
 #define SUMLIB_CODIGOS_IVA_SIZE 12
 
 /* ---- totals record ---- */
 
-/* A new record; its handle. */
+/* A new record; its handle, never 0 while records can be had. */
 UFEXTERN int32_t UFAPI AlocaTotais(void);
-/* Starts an empty document.  RegIva 0: prices exclude VAT, 1: include it.
+/* Starts an empty document in the record (lines, brackets and totals
+   cleared).  DC, DF: the customer and the financial discount, percent (5 is
+   5 %).  RegIva: the VAT regime, 0 prices exclude VAT, 1 they include it
+   [RegIva].  TipoDesc: kept, read by nothing [TipoDesc].  ArredValores,
+   ArredIva: decimals of line values and discounts, and of VAT [Arred].
    RegIva, TipoDesc, ArredValores and ArredIva: low 16 bits, signed.
    Returns 1. */
 UFEXTERN int32_t UFAPI InicializaTotais(int32_t Apontador, double DC, double DF, int32_t RegIva, int32_t TipoDesc,
                                         int32_t ArredValores, int32_t ArredIva);
-/* Frees the record; 0 when it was freed.  The handle is dead afterwards. */
+/* Frees the record and its brackets; 0 when it was freed, and for the
+   handle 0.  The handle is dead afterwards. */
 UFEXTERN int32_t UFAPI LibertaTotais(int32_t Apontador);
-/* Adds one line; returns 0. */
+/* Adds one line; returns 0.  TipoLinha: the line type [TipoLinha]; another
+   value leaves the record as it was.  Iva: the VAT rate, percent; each rate
+   makes a bracket.  PrUnit: the unit price, VAT included or not by the
+   record's RegIva.  DescArt: the article discount, percent.  Qnt: the
+   quantity.  CodIva: the bracket's VAT code when the line opens one, at
+   most 7 characters kept [CodIva]; null reads as empty.
+   DespesasAdicionais: the line's additional-expense amount, added to the
+   amount to pay as it is (article lines, types 10 to 29, only). */
 UFEXTERN int32_t UFAPI InsereLinha(int32_t Apontador, int32_t TipoLinha, double Iva, double PrUnit, double DescArt,
                                    double Qnt, const char *CodIva, double DespesasAdicionais);
-/* Three cascading article discounts as one percentage, to 3 decimals. */
+/* Three cascading article discounts, percent, as one percentage rounded to
+   3 decimals: 10, 10 and 10 give 27.1. */
 UFEXTERN double UFAPI CalculaDescontoTotal(double DescArt1, double DescArt2, double DescArt3);
-/* Works out VAT, discounts and the amount to pay; returns 0. */
+/* Works out VAT, discounts and the amount to pay; returns 0.  Until it runs
+   the VAT totals, TotalDescontos and TotalAPagar are those of the last
+   calculation; the other totals are current after every line. */
 UFEXTERN int32_t UFAPI CalculaTotais(int32_t Apontador);
 
-/* ---- totals: each -1.0 for the handle 0 ---- */
+/* ---- totals: each -1.0 for the handle 0 ----
+ * Each reads what the report function of the same name reads (CRWTotalIva
+ * for TotalIva); the reference describes it. */
 
 UFEXTERN double UFAPI TotalAPagar(int32_t Apontador);
 UFEXTERN double UFAPI TotalAcertos(int32_t Apontador);
@@ -113,7 +137,8 @@ UFEXTERN double UFAPI TotalIvaPortes(int32_t Apontador);
 UFEXTERN double UFAPI TotalOutrosServ(int32_t Apontador);
 UFEXTERN double UFAPI TotalPortes(int32_t Apontador);
 UFEXTERN double UFAPI TotalMercServ(int32_t Apontador);
-/* VAT of one article type (10 to 29). */
+/* VAT of one article type, TipoLinha 10 to 29 [TipoLinha]; -1.0 for
+   another. */
 UFEXTERN double UFAPI TotalIvaArtigos(int32_t Apontador, int32_t TipoLinha);
 UFEXTERN double UFAPI TotalIvaTodosArtigos(int32_t Apontador);
 /* The last line's discount values (not the percentages). */
@@ -134,29 +159,41 @@ UFEXTERN int16_t UFAPI ValoresUltimaLinha(int32_t Apontador, void *Valores);
 /* ---- rounding, words, bar codes ---- */
 
 /* Half away from zero to Casas decimals (low 16 bits, signed; negative
-   rounds to tens, hundreds...). */
+   rounds to tens, hundreds...) [Arred]. */
 UFEXTERN double UFAPI arredonda(double Valor, int32_t Casas);
-/* The amount in words into Texto (at least 256 bytes); returns 1.  Not
-   rounded, not range-checked: see CRUFLPROXY_ParaExtenso.  Windows names
-   it _extenso@20 as well. */
+/* The amount in words into Texto (at least 256 bytes): at most 255
+   characters, the currency names shortened when they would make it
+   longer.  DescMoedaInt, DescMoedaDec: the currency names of the integer
+   part and of the cents, used as given ("Um euros." for 1).  Returns 1.
+   Not rounded, not range-checked: see CRUFLPROXY_ParaExtenso.  Windows
+   names it _extenso@20 as well. */
 UFEXTERN int32_t UFAPI extenso(double Valor, const char *DescMoedaInt, const char *DescMoedaDec, char *Texto);
 /* The 16-character EAN-13 font text of a 12- or 13-digit code into Texto
-   (at least 17 bytes); the empty text for other lengths.  Windows names it
-   _EAN13@8. */
+   (at least 17 bytes): at most 16 characters, the empty text for other
+   lengths.  The check digit of 12 digits is computed, the 13th taken as
+   it is.  Windows names it _EAN13@8. */
 UFEXTERN void UFAPI EAN13(const char *Codigo, char *Texto);
 /* 33 ('!') when the first digit gives number set A at Posicao (2 to 7),
    else 107 ('k').  Windows names it _EAN_Left@8. */
 UFEXTERN int32_t UFAPI EAN_Left(int32_t PrimeiroDigito, int32_t Posicao);
 
-/* ---- proxy functions: plain values, no factor 100 ---- */
+/* ---- proxy functions: plain values, no factor 100 ----
+ * Each does what the plain export or the report function of its name does;
+ * where codes come in, the tables above name them. */
 
+/* As arredonda. */
 UFEXTERN double UFAPI CRUFLPROXY_Arredonda(double Valor, int32_t Casas);
-/* Rounded to cents; the empty text unless 0 < amount <= 999999999999.99.
-   The text stays valid until this thread's next call. */
+/* Rounded to cents; the empty text unless 0 < amount <= 999999999999.99;
+   at most 255 characters, as extenso.  The text stays valid until this
+   thread's next call. */
 UFEXTERN const char *UFAPI CRUFLPROXY_ParaExtenso(double Valor, const char *DescMoedaInt, const char *DescMoedaDec);
-/* The text stays valid until this thread's next call. */
+/* As EAN13: at most 16 characters.  The text stays valid until this
+   thread's next call. */
 UFEXTERN const char *UFAPI CRUFLPROXY_CodBarrasEAN13(const char *CodigoBarras);
 
+/* As AlocaTotais, InicializaTotais, CalculaTotais and LibertaTotais; the
+   insertion as InsereLinha given CalculaDescontoTotal(DescArt1, DescArt2,
+   DescArt3) and an empty VAT code. */
 UFEXTERN int32_t UFAPI CRUFLPROXY_AlocaTotais(void);
 UFEXTERN int32_t UFAPI CRUFLPROXY_InicializaTotais(int32_t Apontador, double DC, double DF, int32_t RegIva,
                                                    int32_t TipoDesc, int32_t ArredValores, int32_t ArredIva);
@@ -166,7 +203,7 @@ UFEXTERN int32_t UFAPI CRUFLPROXY_InsereLinha(int32_t Apontador, int32_t TipoLin
 UFEXTERN int32_t UFAPI CRUFLPROXY_CalculaTotais(int32_t Apontador);
 UFEXTERN int32_t UFAPI CRUFLPROXY_LibertaTotais(int32_t Apontador);
 
-/* The last line. */
+/* The last line: its gross value, discount values, net value and VAT. */
 UFEXTERN double UFAPI CRUFLPROXY_MercServ(int32_t Apontador);
 UFEXTERN double UFAPI CRUFLPROXY_DA(int32_t Apontador);
 UFEXTERN double UFAPI CRUFLPROXY_DC(int32_t Apontador);
@@ -207,12 +244,16 @@ UFEXTERN double UFAPI CRUFLPROXY_ValorIva1(int32_t Apontador);
 UFEXTERN double UFAPI CRUFLPROXY_ValorIva2(int32_t Apontador);
 UFEXTERN double UFAPI CRUFLPROXY_ValorIva3(int32_t Apontador);
 UFEXTERN double UFAPI CRUFLPROXY_ValorIva4(int32_t Apontador);
+/* The movement of article type TipoLinha (10 to 29 [TipoLinha]) in
+   bracket 1; -1.0 without a bracket or for another type. */
 UFEXTERN double UFAPI CRUFLPROXY_MovimentoTipoArtigo1(int32_t Apontador, int32_t TipoLinha);
 
 /* ---- report functions exported by name (block: a UFParameterBlock) ----
  * The table of UFGetFunctionDefStrings lists these and CRWInsereLinhaDoc,
  * CRWTotalAdiantamentos and CRWTotalIvaAdiantamentos, which it alone
- * reaches. */
+ * reaches.  Their parameters, codes and results: the reference, by the
+ * same names.  CRWInsereLinha takes nine Numbers, the ninth the additional
+ * expenses, though its template and example show eight. */
 
 UFEXTERN int32_t UFAPI CRWAlocaTotais(void *block);
 UFEXTERN int32_t UFAPI CRWInicializaTotais(void *block);
@@ -257,8 +298,11 @@ UFEXTERN int32_t UFAPI CRWDC(void *block);
 UFEXTERN int32_t UFAPI CRWDF(void *block);
 UFEXTERN int32_t UFAPI CRWIVA(void *block);
 UFEXTERN int32_t UFAPI CRWArredonda(void *block);
+/* String: a whole number in digits, at most 10 characters. */
 UFEXTERN int32_t UFAPI CRWParaTexto(void *block);
+/* String: the amount in words, at most 255 characters. */
 UFEXTERN int32_t UFAPI CRWParaExtenso(void *block);
+/* String: the EAN-13 font text, at most 16 characters. */
 UFEXTERN int32_t UFAPI CRWCodBarrasEAN13(void *block);
 
 #ifdef __cplusplus

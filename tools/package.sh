@@ -7,8 +7,10 @@
 #                                         application loads), ufhost.exe,
 #                                         .def files, import libraries,
 #                                         headers, the example, README-Windows.txt,
+#                                         the function reference (doc/),
 #                                         and SHA256SUMS of these files (which
-#                                         ufhost --install checks)
+#                                         ufhost --install checks); text files
+#                                         with CRLF line ends
 #   uflibs-<version>-win32-debug.zip      their debug information
 #   uflibs-<version>-win64.zip, uflibs-<version>-win64-debug.zip   likewise
 #   uflibs-<version>-linux-<machine>.tar.gz   the tree cmake --install lays out
@@ -52,6 +54,14 @@ normalise() {
   find "$1" -type f -exec chmod 0644 {} +
   find "$1" -type f \( -name '*.exe' -o -name '*.dll' -o -name '*.so' -o -path '*/bin/*' \) -exec chmod 0755 {} +
   find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+}
+
+# Text files with CRLF line ends: Notepad before Windows 10 shows a file
+# without carriage returns as one line.  SHA256SUMS, written after, stays as
+# sha256sum writes it.
+crlf_texts() {
+  find "$1" -type f \( -name '*.txt' -o -name '*.md' -o -name '*.ufs' -o -name '*.expected' -o -name '*.html' \) \
+    -exec sed -i 's/\r*$/\r/' {} +
 }
 
 # zip_tree STAGE FOLDER ZIP: FOLDER (inside STAGE) as ZIP, names sorted, no
@@ -103,6 +113,9 @@ for preset in mingw32 mingw64; do
   B=$P$preset
   list=$B/uf_package.txt
   targets=(sumlib monlib fxlib)
+  if grep -q $'^main\tdoc/' "$list"; then
+    targets+=(reference)
+  fi
   if grep -q $'^main\tufhost.exe\t' "$list"; then
     targets+=(ufhost)
   else
@@ -121,6 +134,7 @@ for preset in mingw32 mingw64; do
     # The unpacked folder checks itself: ufhost --install reads this before
     # it copies a library anywhere.
     if [ "$part" = main ]; then
+      crlf_texts "$stage/$folder"
       (cd "$stage/$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum) >"$stage/SHA256SUMS"
       mv "$stage/SHA256SUMS" "$stage/$folder/SHA256SUMS"
     fi

@@ -4,7 +4,9 @@
 # build/mingw32, build/mingw64), then from scratch in other build folders;
 # then taken as a user takes them:
 #   - SHA256SUMS checks out; each package unpacks into an empty folder and
-#     holds exactly the files it should;
+#     holds exactly the files it should, the function reference among them;
+#     the Windows packages' text files end their lines with CRLF, the Linux
+#     package's with LF;
 #   - every DLL and report host of the Windows packages is checked as
 #     shipped (tests/windows/check_dll.cmake): stripped, its debug file in
 #     the debug package (same CRC), imports from the allow-list (Windows XP
@@ -13,8 +15,10 @@
 #   - the Linux report host prints the example invoice with the unpacked
 #     libraries, exactly examples/invoice.expected; the 64-bit Windows one
 #     does the same under Wine from its unpacked folder, once the Windows
-#     builds make ufhost.exe; the loader test of stage 30 loads the unpacked
-#     64-bit DLLs under Wine.
+#     builds make ufhost.exe (line ends aside); the loader test of stage 30
+#     loads the unpacked 64-bit DLLs under Wine;
+#   - the function reference's worked examples print what it says with the
+#     unpacked 64-bit DLLs and ufhost.exe under Wine, one process a library.
 #   UF_PACKAGE_CHECK_DIR  work folder (default build/package-check)
 #   UF_WIN_BUILD_PREFIX   the first packaging's build folders: those of stage 30
 #                         and <prefix>release (default build/)
@@ -92,8 +96,9 @@ expect_files() {
     exit 1
   fi
 }
+reference=(referencia-funcoes.html referencia-funcoes.md)
 expect_files "$U/linux/$linux" bin/ufhost include/uf_engine.h share/uflibs/examples/invoice.ufs \
-  share/uflibs/examples/invoice.expected \
+  share/uflibs/examples/invoice.expected "${reference[@]/#/share/doc/uflibs/}" \
   $(for l in sumlib monlib fxlib; do
       echo lib/lib$l.so include/$l.h lib/pkgconfig/$l.pc lib/cmake/$l/${l}Config.cmake \
         lib/cmake/$l/${l}ConfigVersion.cmake lib/cmake/$l/${l}Targets.cmake lib/cmake/$l/${l}Targets-release.cmake
@@ -102,7 +107,7 @@ for w in win32 win64; do
   host=()
   [ -f "$U/$w/uflibs-$version-$w/ufhost.exe" ] && host=(ufhost.exe ufhost.exe.debug)
   expect_files "$U/$w/uflibs-$version-$w" README-Windows.txt SHA256SUMS include/uf_engine.h examples/invoice.ufs \
-    examples/invoice.expected "${host[@]}" \
+    examples/invoice.expected "${host[@]}" "${reference[@]/#/doc/}" \
     $(for l in sumlib monlib fxlib; do echo $l.dll $l.dll.debug include/$l.h lib/$l.def lib/$l.dll.a; done)
 done
 # Each Windows folder's own SHA256SUMS, as ufhost --install reads it: every
@@ -117,7 +122,31 @@ for w in win32 win64; do
     exit 1
   fi
 done
-part "unpacked, file lists"
+# Text files: CRLF in the Windows packages, so that Notepad before Windows
+# 10 shows their lines (SHA256SUMS stays as sha256sum writes it); LF in the
+# Linux package.
+texts=(-type f \( -name '*.txt' -o -name '*.md' -o -name '*.ufs' -o -name '*.expected' -o -name '*.html' \))
+for w in win32 win64; do
+  found=0
+  while IFS= read -r f; do
+    found=$((found + 1))
+    if grep -q -v $'\r$' "$f"; then
+      echo "packages: $w: ${f#"$U/$w/"} has a line end without a carriage return" >&2
+      exit 1
+    fi
+  done < <(find "$U/$w/uflibs-$version-$w" "${texts[@]}")
+  [ $found -ge 5 ] || { echo "packages: $w: only $found text files" >&2; exit 1; }
+  if grep -q $'\r' "$U/$w/uflibs-$version-$w/SHA256SUMS"; then
+    echo "packages: $w: SHA256SUMS has carriage returns" >&2
+    exit 1
+  fi
+done
+with_cr=$(find "$U/linux/$linux" "${texts[@]}" -exec grep -l $'\r' {} + || true)
+if [ -n "$with_cr" ]; then
+  echo "packages: the Linux package has text files with carriage returns: $with_cr" >&2
+  exit 1
+fi
+part "unpacked, file lists, line ends"
 
 # --- The Windows files as shipped.
 for w in win32 win64; do
@@ -167,8 +196,9 @@ for w in win64 win32; do
   run=$PWD/cmake/toolchains/wine64-run.sh
   [ $w = win32 ] && run=$PWD/cmake/toolchains/wine32-run.sh
   (cd "$D" && "$run" ufhost.exe -f examples/invoice.ufs sumlib.dll monlib.dll fxlib.dll) >"$C/invoice-$w.txt"
-  if ! cmp -s "$C/invoice-$w.txt" "$expected"; then
-    diff -u "$expected" "$C/invoice-$w.txt" >&2 || true
+  # Against the package's own example, its lines ended by CRLF: line ends
+  # are not what is compared.
+  if ! diff -u <(tr -d '\r' <"$D/examples/invoice.expected") <(tr -d '\r' <"$C/invoice-$w.txt") >&2; then
     echo "packages: the unpacked $w ufhost.exe prints another invoice under Wine" >&2
     exit 1
   fi
@@ -200,3 +230,23 @@ if [ -f "${T}mingw64/windows_loader_test.exe" ]; then
   echo "--- packages: the loader test loads the unpacked 64-bit DLLs under Wine"
 fi
 part "the example and the loader from the unpacked folders"
+
+# --- The function reference's worked examples, with the shipped 64-bit DLLs
+# under Wine's 64-bit loader: the scripts the first packaging's Linux build
+# made, one ufhost.exe a library, compared example by example.
+R=${T}release/reference
+D=$U/win64/uflibs-$version-win64
+mkdir -p "$C/reference-win64"
+for l in sumlib monlib fxlib; do
+  cp "$R/exemplos-$l.ufs" "$C/reference-win64/"
+  script=$(realpath --relative-to="$D" "$C/reference-win64/exemplos-$l.ufs")
+  status=0
+  (cd "$D" && "$wine" ufhost.exe -f "$script" $l.dll) >"$C/reference-win64/exemplos-$l.printed" || status=$?
+  if ! "${T}release/tools/reference/ufreference" --compare "$R/exemplos-$l.expected" \
+    "$C/reference-win64/exemplos-$l.printed" || [ $status != 0 ]; then
+    echo "packages: the reference's examples of $l print otherwise with the unpacked win64 $l.dll (ufhost.exe status $status)" >&2
+    exit 1
+  fi
+done
+echo "--- packages: the reference's worked examples print what it says with the unpacked 64-bit DLLs under Wine"
+part "the reference's examples under Wine"
