@@ -118,6 +118,16 @@ unsigned long process_id();
    "step NAME" there, before the operations that follow it. */
 void step(const char *name);
 
+/* old interface, goes with the old install.cpp */
+bool write(const std::string &path, std::string_view bytes, std::string &error);
+bool is_file(const std::string &path);
+bool is_folder(const std::string &path);
+bool remove_file(const std::string &path);
+bool remove_folder(const std::string &path);
+std::vector<std::string> folders_in(const std::string &path);
+bool writable_alone(const std::string &path, std::string &error);
+std::string stamp();
+
 }  // namespace ufhost::files
 
 #endif
