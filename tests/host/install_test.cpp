@@ -199,7 +199,7 @@ TEST(InstallManifest, EditedOrOlderManifests) {
     EXPECT_EQ(warning, "a line it does not know: note\tmine");
     EXPECT_EQ(m.files.size(), 1u);
     for (const std::string &bad : {std::string(), std::string("something else\n"), std::string("uflibs backup\n"),
-                                   "uflibs backup\nfile\tx\t12\tnot a digest\t\n"})
+                                   std::string("uflibs backup\nfile\tx\t12\tnot a digest\t\n")})
         EXPECT_FALSE(ufhost::install::parse_manifest(bad, m = {}, error = "", warning)) << bad;
 }
 

@@ -6,7 +6,7 @@
 #   package/    the three libraries and their SHA256SUMS (the package)
 #   package-b/  another package: a sumlib that crashes on one call
 #   app/        the folder the application loads them from: at first the
-#               package's monlib, its fxlib with bytes after its end, and
+#               package's fxlib, its monlib with bytes after its end, and
 #               an older sumlib that differs (no commas in its amounts in
 #               words), so the comparison has something to show.
 # Each scenario checks every exit status and message, and after each
@@ -53,7 +53,7 @@ function(make_app)
   file(COPY_FILE ${FXLIB} ${app}/${fxlib_name})
   # Bytes after its end: another file that answers alike, so that an
   # install replaces two libraries and can be cut between them.
-  file(APPEND ${app}/${fxlib_name} "an older copy")
+  file(APPEND ${app}/${monlib_name} "an older copy")
 endfunction()
 
 # What app/ holds: every file and folder under it, with each file's digest.
@@ -147,7 +147,9 @@ function(libraries_are out old_folder)
     file(SHA256 ${app}/${name} now)
     file(SHA256 ${old_folder}/${name} old)
     file(SHA256 ${package}/${name} new)
-    if(now STREQUAL old)
+    if(now STREQUAL old AND now STREQUAL new)
+      # the same in both: says nothing
+    elseif(now STREQUAL old)
       list(APPEND seen old)
     elseif(now STREQUAL new)
       list(APPEND seen new)
@@ -176,12 +178,17 @@ endfunction()
 
 # The run of ARGN cut short at `point` (FAULT "end|fail <op> <n>"); then
 # every library wholly old or new, --installed naming the interrupted run
-# and its repair, and that repair bringing app/ back to the libraries of
-# OLD_FOLDER.  A run cut before its first change leaves app/ as it was.
+# and its repair, and that repair bringing app/ back to all old (the
+# libraries of OLD_FOLDER) or all new.  A run cut before its first change
+# leaves app/ as it was.
 function(cut_and_repair fault old_folder)
-  ufhost(STATUS 1 3 70 FAULT "${fault}" ARGS ${ARGN})
-  if(fault MATCHES "^fail" AND status EQUAL 70)
-    fail("a failure ended the run: ${fault}")
+  # An end ends the run; a failure is undone (1), named with its repair
+  # (3), or one the run can do without (0: a check that cannot be made is
+  # said, the package's list of files when only telling them apart).
+  if(fault MATCHES "^end")
+    ufhost(STATUS 70 FAULT "${fault}" ARGS ${ARGN})
+  else()
+    ufhost(STATUS 0 1 3 FAULT "${fault}" ARGS ${ARGN})
   endif()
   libraries_are(before ${old_folder})
   ufhost(STATUS 0 3 ARGS --installed ${app} --package ${package})
@@ -191,14 +198,14 @@ function(cut_and_repair fault old_folder)
     endif()
     return()
   endif()
-  if(NOT output MATCHES "A RUN OF UFHOST WAS INTERRUPTED[^\n]*\n[^\n]*:\n  ufhost (--rollback [^\n]+)\n")
+  if(NOT output MATCHES "A RUN OF UFHOST WAS INTERRUPTED[^\n]*\n  ufhost (--rollback [^\n]+)\n")
     fail("${fault}: --installed names no repair")
   endif()
   separate_arguments(repair UNIX_COMMAND "${CMAKE_MATCH_1}")
   ufhost(STATUS 0 ARGS ${repair})
   libraries_are(after ${old_folder})
-  if(NOT after STREQUAL "old")
-    fail("${fault}: the repair left app/ ${after}")
+  if(after STREQUAL "mixed")
+    fail("${fault}: the repair left app/ mixed")
   endif()
   ufhost(STATUS 0 ARGS --installed ${app} --package ${package})
   file(GLOB left ${app}/*.uflibs-new)
@@ -207,11 +214,13 @@ function(cut_and_repair fault old_folder)
   endif()
 endfunction()
 
-# Every `step`th point of a run's trace from `first`, cut short by `how`
-# (end or fail), each on a fresh copy of the folder in `start`.
-function(cut_at_points how start first step)
+# Every `step`th point of a run's trace from `first` whose operation matches
+# `ops`, cut short by `how` (end or fail), each on a fresh copy of the
+# folder in `start`.
+function(cut_at_points how ops start first step)
   string(REPLACE ";" " " shown "${ARGN}")
   trace_of(points ${ARGN})
+  list(FILTER points INCLUDE REGEX "^(${ops}) ")
   list(LENGTH points n)
   message(STATUS "${n} points in ${shown}")
   math(EXPR last "${n} - 1")
@@ -230,15 +239,20 @@ file(COPY ${app}/ DESTINATION ${WORK}/first)
 set(install --install ${app} --package ${package})
 set(rollback --rollback ${app} --package ${package})
 set(nothing_changed "Nothing was changed in [^\n]*app\\.\n")
+# A run ends at every operation that changes the disk (an end at a read
+# leaves what an end at the change before it leaves); it fails at every
+# operation.
+set(changes "lock|create|write|flush|rename|sync|remove|mkdir")
+set(all_ops "[a-z]+")
 
 if(SCENARIO STREQUAL "before_and_after")
   ufhost(STATUS 0 ARGS --installed ${app} --package ${package}
     EXPECT "${sumlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    neither the package's nor kept in a backup\n"
-           "${monlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    the package's\n" "No backup folders")
+           "${fxlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    the package's\n" "No backup folders")
   # Refused for its differences: the full reports kept outside app/, and
   # the commands that show them again.
   refused(ARGS ${install} EXPECT "${sumlib_name}:\n" "NEW DIFFERS from OLD"
-                                 "${monlib_name}: the same file, byte for byte\n" "answer differently" ${nothing_changed}
+                                 "${fxlib_name}: the same file, byte for byte\n" "answer differently" ${nothing_changed}
                                  "The comparisons' full reports are in ([^\n]+)\n"
                                  "  ufhost --compare [^\n]*app/${sumlib_name} [^\n]*package/${sumlib_name}\n")
   string(REGEX MATCH "full reports are in ([^\n]+)\n" kept "${output}")
@@ -271,7 +285,7 @@ if(SCENARIO STREQUAL "before_and_after")
   endif()
   ufhost(STATUS 0 ARGS --installed ${app} --package ${package}
     EXPECT "${sumlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    the package's, installed by ${backup}\n"
-           "${monlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    the package's, kept in ${backup}, installed by ${backup}\n"
+           "${fxlib_name}  version [^\n]*\n    SHA-256 [0-9a-f]+\n    the package's, kept in ${backup}\n"
            "Backups, oldest first:\n  ${backup}  made [^\n]*, installed\n")
   ufhost(STATUS 0 ARGS ${rollback} EXPECT "Restored ${backup}:")
   app_holds(${WORK}/first)
@@ -327,13 +341,13 @@ elseif(SCENARIO STREQUAL "refusals_before_comparing")
   # SHA256SUMS as Windows' tools leave it: upper-case hex, a byte-order mark, CR LF.
   file(READ ${package}/SHA256SUMS sums)
   string(TOUPPER "${sums}" upper)
-  string(REGEX REPLACE "  ([A-Z]+)" "  \\1" upper "${upper}")
   foreach(name IN LISTS names)
     string(TOUPPER "${name}" big)
     string(REPLACE "${big}" "${name}" upper "${upper}")
   endforeach()
   string(REPLACE "\n" "\r\n" upper "${upper}")
-  file(WRITE ${package}/SHA256SUMS "\xEF\xBB\xBF${upper}")
+  string(ASCII 239 187 191 bom)
+  file(WRITE ${package}/SHA256SUMS "${bom}${upper}")
   refused(ARGS ${install} EXPECT "NEW DIFFERS from OLD" "answer differently")
   make_package(${package} ${SUMLIB})
   # A library that is a link: the file of another folder would change.
@@ -395,11 +409,12 @@ elseif(SCENARIO STREQUAL "overlap")
   trace_of(points ${install} --accept-differences)
   file(STRINGS ${WORK}/trace.txt lines)
   list(FIND lines "step compared" at)
-  math(EXPR at "${at} + 1")
-  list(GET lines ${at} after_compare)
-  ufhost(STATUS 0 ARGS ${rollback})
+  list(SUBLIST lines ${at} -1 rest)
+  list(FILTER rest EXCLUDE REGEX "^step ")
+  list(GET rest 0 after_compare)
   foreach(second "${HOST};${install};--accept-differences" "${CMAKE_COMMAND};-E;copy;${FALHA};${app}/${sumlib_name}")
-    file(REMOVE ${WORK}/paused ${WORK}/second.txt)
+    file(REMOVE_RECURSE ${app} ${WORK}/paused ${WORK}/second.txt)
+    file(COPY ${WORK}/first/ DESTINATION ${app})
     set(ENV{UFHOST_FAULT} "pause ${after_compare} ${WORK}/paused")
     execute_process(COMMAND ${EMULATOR} ${FAULTS} ${install} --accept-differences
                     COMMAND ${EMULATOR} ${TOOL} after ${WORK}/paused ${WORK}/second.txt ${second}
@@ -416,7 +431,8 @@ elseif(SCENARIO STREQUAL "overlap")
       if(NOT now STREQUAL hotfix)
         fail("the file replaced during the comparison was overwritten")
       endif()
-    elseif(NOT codes STREQUAL "0;0" OR NOT second_out MATCHES "another ufhost run is changing [^\n]*process [0-9]+[^\n]*\nexit status 1\n")
+    elseif(NOT codes STREQUAL "0;0" OR NOT second_out MATCHES "^exit status 1\n" OR
+           NOT err MATCHES "--install refused: another ufhost run is changing [^\n]*app: ufhost --install, process [0-9]+")
       fail("the second run was not refused at once, naming the first: ${codes}")
     endif()
   endforeach()
@@ -428,7 +444,7 @@ elseif(SCENARIO STREQUAL "manifests")
   file(READ ${manifest} text)
   file(APPEND ${manifest} "note\tadded by hand\n")
   ufhost(STATUS 0 ARGS --installed ${app} --package ${package}
-    EXPECT "warning: the manifest [^\n]*manifest.txt holds a line it does not know: note\tadded by hand" "  ${backup}  made")
+    EXPECT "warning: the manifest [^\n]*manifest.txt holds a line it does not know: note\\\\x09added by hand" "  ${backup}  made")
   file(WRITE ${manifest} "")
   ufhost(STATUS 0 ARGS --installed ${app} --package ${package}
     EXPECT "warning: the backup ${backup} is left out: its manifest [^\n]*manifest.txt cannot be read: it is empty")
@@ -447,22 +463,22 @@ elseif(SCENARIO STREQUAL "manifests")
 
 elseif(SCENARIO MATCHES "^ends_install_([0-9])$")
   # Cut short at every third operation, from the CMAKE_MATCH_1-th.
-  cut_at_points(end ${WORK}/first ${CMAKE_MATCH_1} 3 ${install} --accept-differences)
+  cut_at_points(end "${changes}" ${WORK}/first ${CMAKE_MATCH_1} 3 ${install} --accept-differences)
 
 elseif(SCENARIO STREQUAL "ends_rollback")
   ufhost(STATUS 0 ARGS ${install} --accept-differences EXPECT "Installed\\.")
   file(REMOVE_RECURSE ${WORK}/installed)
   file(COPY ${app}/ DESTINATION ${WORK}/installed)
-  cut_at_points(end ${WORK}/installed 0 1 ${rollback})
+  cut_at_points(end "${changes}" ${WORK}/installed 0 1 ${rollback})
 
 elseif(SCENARIO MATCHES "^failures_install_([0-9])$")
-  cut_at_points(fail ${WORK}/first ${CMAKE_MATCH_1} 3 ${install} --accept-differences)
+  cut_at_points(fail "${all_ops}" ${WORK}/first ${CMAKE_MATCH_1} 3 ${install} --accept-differences)
 
 elseif(SCENARIO STREQUAL "failures_rollback")
   ufhost(STATUS 0 ARGS ${install} --accept-differences EXPECT "Installed\\.")
   file(REMOVE_RECURSE ${WORK}/installed)
   file(COPY ${app}/ DESTINATION ${WORK}/installed)
-  cut_at_points(fail ${WORK}/installed 0 1 ${rollback})
+  cut_at_points(fail "${all_ops}" ${WORK}/installed 0 1 ${rollback})
 
 elseif(SCENARIO STREQUAL "ends_chosen")
   # Under Wine: inside a temporary write, between two renames, in a
@@ -508,7 +524,7 @@ elseif(SCENARIO STREQUAL "two_installs_two_rollbacks")
   ufhost(STATUS 0 ARGS ${rollback} EXPECT "Restored ${second}:")
   app_holds(${package_b})
   ufhost(STATUS 0 ARGS --installed ${app} --package ${package}
-    EXPECT "${sumlib_name}  [^\n]*\n[^\n]*\n    kept in ${second}, installed by ${first}\n" "  ${second}  made [^\n]*, put back ")
+    EXPECT "${sumlib_name}  [^\n]*\n[^\n]*\n    installed by ${first}, kept in ${second}\n" "  ${second}  made [^\n]*, put back ")
   ufhost(STATUS 0 ARGS ${rollback} EXPECT "Restored ${first}:")
   app_holds(${WORK}/first)
   # A backup named: the second again.

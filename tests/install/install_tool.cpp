@@ -90,6 +90,10 @@ int after(char **argv) {
     std::printf("exit status %d\n", status);
     std::fclose(stdout);
     std::remove(argv[0]);
+    // The paused run writes into our standard input (a pipeline): read it
+    // to its end, or the run would die of a closed pipe.
+    while (std::fgetc(stdin) != EOF) {
+    }
     return 0;
 }
 

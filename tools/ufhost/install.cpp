@@ -56,6 +56,15 @@ constexpr const char *kManifestFile = "manifest.txt";
 constexpr const char *kSumsFile = "SHA256SUMS";
 constexpr const char *kLockFile = "uflibs.lock";
 
+#if defined(_WIN32)
+// Windows cannot rename over a DLL a program has loaded.
+constexpr bool kHeldStops = true;
+#else
+// A program that has a library open keeps the file it opened: the rename
+// only gives the name to the new one.
+constexpr bool kHeldStops = false;
+#endif
+
 enum Status { kDone = 0, kRefused = 1, kUsageError = 2, kBroken = 3 };
 
 struct Args {
@@ -271,8 +280,9 @@ bool begin(const Args &a, files::Lock &lock, Folder &f, std::ostream &err, std::
         return false;
     }
     const std::string who = cat("ufhost ", a.command, ", process ", files::process_id(), ", since ", files::now());
-    if (!lock.take(files::join(a.app, kLockFile), who, why)) {
-        why = say(Msg::locked, {a.app, why});
+    const std::string path = files::join(a.app, kLockFile);
+    if (!lock.take(path, who, why)) {
+        if (const std::string holder = files::lock_holder(path); !holder.empty()) why = say(Msg::locked, {a.app, holder});
         return false;
     }
     return look_at(a.app, f, err, why);
@@ -355,7 +365,7 @@ bool still_as_read(const std::vector<Change> &changes, std::string &why) {
             return false;
         }
         std::string ignored;
-        if (info.kind == files::Kind::file && files::held(c.path, ignored) == files::Held::yes) {
+        if (kHeldStops && info.kind == files::Kind::file && files::held(c.path, ignored) == files::Held::yes) {
             why = say(Msg::held, {c.path});
             return false;
         }
@@ -448,10 +458,11 @@ bool may_install(const Args &a, const Old (&old)[kCount], const Package &p, std:
     for (const Old &o : old) {
         std::string reason;
         const files::Held held = files::held(o.path, reason);
-        if (held == files::Held::yes) {
+        if (held == files::Held::yes && kHeldStops) {
             why = say(Msg::held, {o.path});
             return false;
         }
+        if (held == files::Held::yes) out << say(Msg::held_note, {o.path});
         if (held == files::Held::unknown) out << say(Msg::held_unknown, {o.path, reason});
     }
     return true;

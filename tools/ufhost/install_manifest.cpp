@@ -127,7 +127,7 @@ bool is_count(std::string_view s) { return !s.empty() && s.size() < 19 && s.find
 std::size_t pe_header_at(std::string_view b) {
     if (b.size() < 0x40 || b.substr(0, 2) != "MZ") return 0;
     const uint32_t pe = le(b, 0x3c, 4);
-    if (pe < 0x40 || pe > b.size() || b.size() - pe < 24 || b.substr(pe, 4) != std::string_view("PE\0\0", 4)) return 0;
+    if (pe < 0x40 || pe > b.size() || b.size() - pe < 6 || b.substr(pe, 4) != std::string_view("PE\0\0", 4)) return 0;
     return pe;
 }
 
@@ -141,6 +141,7 @@ Shape shape_of(std::string_view b) {
     if (b.empty()) return Shape::empty;
     if (const std::size_t pe = pe_header_at(b)) {
         // A file cut short loses its last sections first.
+        if (b.size() - pe < 24) return Shape::damaged;
         const std::size_t sections = le(b, pe + 6, 2), table = pe + 24 + le(b, pe + 20, 2);
         if (table + sections * 40 > b.size()) return Shape::damaged;
         for (std::size_t s = 0; s < sections; ++s) {

@@ -13,7 +13,7 @@ constexpr Message kMessages[] = {
      "ufhost: {WHY}\nTHE FOLDER IS NOT AS IT WAS: {APP} holds some files of the backup {BACKUP} and some "
      "of the package.\nRepair it with:\n  {REPAIR}\n"},
     {Msg::bad_usage, "ufhost: {WHY}\n(ufhost --help shows every command and option)\n"},
-    {Msg::locked, "another ufhost run is changing {APP} ({WHO}); wait for it to end, then try again"},
+    {Msg::locked, "another ufhost run is changing {APP}: {WHO}; wait for it to end, then try again"},
     {Msg::interrupted,
      "a run of ufhost in {APP} was interrupted (its backup {BACKUP} says: {STATE}); repair the folder first "
      "with:\n  {REPAIR}"},
@@ -47,6 +47,9 @@ constexpr Message kMessages[] = {
     {Msg::package_mismatch,
      "the package's file {FILE} does not match its line in SHA256SUMS: the package is damaged; unpack it again"},
     {Msg::held, "a running program has {FILE} open: close the application (every copy of it) first"},
+    {Msg::held_note,
+     "  Note: a running program has {FILE} open: it goes on with the library it loaded until it is started "
+     "again\n"},
     {Msg::changed_meanwhile,
      "{FILE} changed while ufhost was comparing (another program wrote it): run the install again"},
     {Msg::differences,

@@ -41,6 +41,7 @@ enum class Msg {
     package_file,
     package_mismatch,
     held,
+    held_note,
     changed_meanwhile,
     differences,
     reports_kept,
