@@ -7,6 +7,7 @@
  *   ufhost [-l] [-n] [-e LINE]... [-f SCRIPT]... LIBRARY...
  *   ufhost --compare OLD NEW [--cases N] [--seed S] [--all] ...
  *   ufhost --install APP, --rollback APP [BACKUP], --installed APP (install.h)
+ *   ufhost --find FOLDER (find.h)
  */
 #include <cerrno>
 #include <cstring>
@@ -18,6 +19,7 @@
 
 #include "tools/options/options.h"
 #include "tools/ufhost/compare.h"
+#include "tools/ufhost/find.h"
 #include "tools/ufhost/host.h"
 #include "tools/ufhost/install.h"
 #include "tools/ufhost/platform.h"
@@ -147,7 +149,7 @@ int host_command(const std::vector<std::string> &args) {
     HostCommand c;
     if (!read_host_options(in, c)) return usage_error(in.error());
     if (c.help) {
-        std::cout << kUsage << "\n" << ufhost::install_usage();
+        std::cout << kUsage << "\n" << ufhost::install_usage() << "\n" << ufhost::find_usage();
         return 0;
     }
     ufhost::Host host(c.options);
@@ -167,6 +169,7 @@ int main(int argc, char **argv) {
     if (!args.empty() && args[0] == "--compare-side") return ufhost::compare_side(args);
     if (!args.empty() && args[0] == "--install-load-check") return ufhost::install_load_side(args);
     if (ufhost::is_install_command(args)) return ufhost::install_command(args, std::cout, std::cerr);
+    if (ufhost::is_find_command(args)) return ufhost::find_command(args, std::cout, std::cerr);
     for (const std::string &a : args)
         if (a == "--compare") return compare_command(args);
     return host_command(args);
