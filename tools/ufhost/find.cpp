@@ -19,13 +19,13 @@ namespace {
 
 constexpr const char *kUsage =
     "usage: ufhost --find FOLDER [--progress N]\n"
-    "  --find       lists every folder under FOLDER (a whole drive: C:\\) holding sumlib,\n"
-    "               monlib and fxlib, with each one's version and machine (32 or 64-bit),\n"
-    "               and whether it is a package's, a backup of --install or an\n"
-    "               application's; it follows no link or junction, and names the\n"
-    "               folders it could not read at the end\n"
+    "  --find        lists the folders under FOLDER (a whole drive: C:\\) that hold\n"
+    "                sumlib, monlib and fxlib: each one's version and machine (32 or\n"
+    "                64-bit), and whether the folder is a package's, a backup of\n"
+    "                --install or an application's.  It follows no link or junction,\n"
+    "                and names the folders it could not read at the end.\n"
     "  --progress N  a progress line on standard error every N folders searched\n"
-    "               (default: 500 when it is a console, else none; 0: none)\n"
+    "                (default: every 500 on a console, else none; 0: none)\n"
     "  Exit status: 0 found some, 1 found none, 2 bad usage.\n";
 
 // The files ufhost --install replaces, and what marks a package or a
