@@ -27,9 +27,6 @@ using install::Shape;
 using install::State;
 
 constexpr const char *kUsage =
-    "usage: ufhost --install APP [--accept-differences] [--package DIR]\n"
-    "       ufhost --rollback APP [BACKUP] [--package DIR]\n"
-    "       ufhost --installed APP [--package DIR]\n"
     "  --install    replaces the three libraries in the folder APP with this package's,\n"
     "               keeping the old ones in APP\\uflibs-backup-YYYYMMDD-HHMMSS\n"
     "  --rollback   puts back the files of the newest backup not yet put back (or of\n"
@@ -818,12 +815,6 @@ int install_load_side(const std::vector<std::string> &args) {
     }
     link.write(error.empty() ? "ok" : error);
     return error.empty() ? 0 : 2;
-}
-
-bool is_install_command(const std::vector<std::string> &args) {
-    for (const std::string &a : args)
-        if (a == "--install" || a == "--rollback" || a == "--installed") return true;
-    return false;
 }
 
 const char *install_usage() { return kUsage; }

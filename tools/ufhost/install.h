@@ -21,14 +21,12 @@
 
 namespace ufhost {
 
-/* Whether the arguments ask for --install, --rollback or --installed. */
-bool is_install_command(const std::vector<std::string> &args);
-
 /* The three commands' usage, for ufhost's help. */
 const char *install_usage();
 
-/* Runs it.  0 done, 1 refused (nothing changed) or rolled back, 2 bad
-   usage. */
+/* Runs it.  0 done; 1 refused or undone, APP as it was; 2 bad usage;
+   3 APP is not as it was (the message gives the command that repairs
+   it). */
 int install_command(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 
 /* The process that loads one copied library:

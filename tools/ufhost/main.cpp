@@ -7,6 +7,7 @@
  *   ufhost [-l] [-n] [-e LINE]... [-f SCRIPT]... LIBRARY...
  *   ufhost --compare OLD NEW [--cases N] [--seed S] [--all] ...
  *   ufhost --install APP, --rollback APP [BACKUP], --installed APP (install.h)
+ *   ufhost --find FOLDER (find.h)
  */
 #include <cerrno>
 #include <cstring>
@@ -18,6 +19,7 @@
 
 #include "tools/options/options.h"
 #include "tools/ufhost/compare.h"
+#include "tools/ufhost/find.h"
 #include "tools/ufhost/host.h"
 #include "tools/ufhost/install.h"
 #include "tools/ufhost/install_files.h"
@@ -34,6 +36,7 @@ constexpr const char *kSynopsis =
     "       ufhost --install APP [--accept-differences] [--package DIR]\n"
     "       ufhost --rollback APP [BACKUP] [--package DIR]\n"
     "       ufhost --installed APP [--package DIR]\n"
+    "       ufhost --find FOLDER [--progress N]\n"
     "       ufhost --help\n"
     "\n";
 
@@ -176,6 +179,8 @@ int host_command(const std::vector<std::string> &args) {
 
 int install_command(const std::vector<std::string> &args) { return ufhost::install_command(args, std::cout, std::cerr); }
 
+int find_command(const std::vector<std::string> &args) { return ufhost::find_command(args, std::cout, std::cerr); }
+
 /* ufhost's commands: the first argument chooses one, else the host runs
    the arguments.  A child process's entry is started by ufhost itself and
    has no usage. */
@@ -192,6 +197,7 @@ const Command kCommands[] = {
     {"--install", install_command, ufhost::install_usage()},
     {"--rollback", install_command, nullptr},
     {"--installed", install_command, nullptr},
+    {"--find", find_command, ufhost::find_usage()},
 };
 
 int help() {
