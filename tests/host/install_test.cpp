@@ -106,34 +106,101 @@ TEST(InstallManifest, VersionFromTheVersionResource) {
     EXPECT_EQ(ufhost::install::version_of(fixed.substr(0, 12)), "");
 }
 
+TEST(InstallManifest, ShapeOfAFileThatShouldBeALibrary) {
+    using ufhost::install::Shape;
+    std::string lib = pe(0x14c);
+    lib[0x86] = 1;  // one section, its raw data at 0x100 for 0x10 bytes
+    const std::size_t table = 0x98;
+    lib.resize(0x110, '\0');
+    lib[table + 16] = 0x10, lib[table + 21] = 0x01;
+    EXPECT_EQ(ufhost::install::shape_of(lib), Shape::library);
+    EXPECT_EQ(ufhost::install::shape_of(lib.substr(0, 0x108)), Shape::damaged);  // cut short
+    EXPECT_EQ(ufhost::install::shape_of(lib.substr(0, 0x20)), Shape::damaged);
+    EXPECT_EQ(ufhost::install::shape_of(""), Shape::empty);
+    EXPECT_EQ(ufhost::install::shape_of("@echo off\r\n"), Shape::not_library);
+    std::string so = elf(62);
+    so[4] = 2, so[40] = 64, so[58] = 64, so[60] = 1;  // ELF64: one section header right after the file header
+    so.resize(128, '\0');
+    EXPECT_EQ(ufhost::install::shape_of(so), Shape::library);
+    EXPECT_EQ(ufhost::install::shape_of(so.substr(0, 100)), Shape::damaged);
+}
+
 TEST(InstallManifest, Sha256sumLines) {
-    const std::string d1(64, 'a'), d2(64, '0');
+    const std::string d1(64, 'a'), d2(64, '0'), upper(64, 'A');
+    const std::map<std::string, std::string> wanted{{"sumlib.dll", d1}, {"include/sumlib.h", d2}};
+    // As sha256sum writes them, and as PowerShell and certutil leave them.
+    for (const std::string &text : {d1 + "  sumlib.dll\n" + d2 + " *include/sumlib.h\n\n",
+                                    "\xEF\xBB\xBF" + upper + "  sumlib.dll\r\n" + d2 + "  ./include/sumlib.h\r\n",
+                                    d1 + "  sumlib.dll\r\n" + d2 + " *include\\sumlib.h"}) {
+        std::map<std::string, std::string> sums;
+        std::string error;
+        ASSERT_TRUE(ufhost::install::parse_sums(text, sums, error)) << error;
+        EXPECT_EQ(sums, wanted);
+    }
+    std::string wide("\xFF\xFE", 2);
+    for (const char c : d1 + "  sumlib.dll\r\n") wide += c, wide += '\0';
     std::map<std::string, std::string> sums;
     std::string error;
-    ASSERT_TRUE(ufhost::install::parse_sums(d1 + "  sumlib.dll\r\n" + d2 + " *include/sumlib.h\n\n", sums, error))
-        << error;
-    EXPECT_EQ(sums, (std::map<std::string, std::string>{{"sumlib.dll", d1}, {"include/sumlib.h", d2}}));
-    for (const std::string &bad : {d1 + " sumlib.dll", std::string(63, 'a') + "  x", std::string(64, 'A') + "  x", d1})
+    ASSERT_TRUE(ufhost::install::parse_sums(wide, sums, error)) << error;
+    EXPECT_EQ(sums, (std::map<std::string, std::string>{{"sumlib.dll", d1}}));
+    for (const std::string &bad : {d1 + " sumlib.dll", std::string(63, 'a') + "  x", d1, d1 + "  ../x",
+                                   d1 + "  /etc/passwd", d1 + "  C:\\x", d1 + "  a/../../x", d1 + "  \\\\server\\x"})
         EXPECT_FALSE(ufhost::install::parse_sums(bad, sums, error = "")) << bad;
+}
+
+TEST(InstallManifest, BackupNames) {
+    EXPECT_EQ(ufhost::install::backup_name("20261213-054012", 1), "uflibs-backup-20261213-054012");
+    EXPECT_EQ(ufhost::install::backup_name("20261213-054012", 3), "uflibs-backup-20261213-054012-3");
+    for (const char *good : {"uflibs-backup-20261213-054012", "uflibs-backup-20261213-054012-12"})
+        EXPECT_TRUE(ufhost::install::is_backup_name(good)) << good;
+    for (const char *bad : {"uflibs-backup-2026121-054012", "uflibs-backup-20261213-054012-", "uflibs-backup-x",
+                            "uflibs-backup-20261213-054012.uflibs-new", "backup-20261213-054012"})
+        EXPECT_FALSE(ufhost::install::is_backup_name(bad)) << bad;
 }
 
 TEST(InstallManifest, ReadBackAsWritten) {
     ufhost::install::Manifest m;
+    m.sequence = 12;
+    m.state = ufhost::install::State::rolling_back;
     m.made = "2026-12-13 05:40:12";
-    m.app = "C:\\Program Files\\App";
+    m.app = "C:\\Program Files\\App\twith a tab, 100%\nand a line";
     m.package = "C:\\uflibs-1.4.0-win32";
-    m.files = {{"sumlib.dll", std::string(64, 'c'), "1.3.0.0", 81234}, {"monlib.dll", std::string(64, 'd'), "", 7}};
+    m.files = {{"sumlib.dll", std::string(64, 'c'), "1.3.0.0", 81234, std::string(64, 'e')},
+               {"monlib.dll", std::string(64, 'd'), "", 7, ""}};
     m.reports = {"compare-sumlib.dll.txt"};
     m.restored = {"2026-12-14 09:00:00"};
     const std::string text = ufhost::install::manifest_text(m);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11);
     ufhost::install::Manifest back;
-    std::string error;
-    ASSERT_TRUE(ufhost::install::parse_manifest(text, back, error)) << error;
+    std::string error, warning;
+    ASSERT_TRUE(ufhost::install::parse_manifest(text, back, error, warning)) << error;
     EXPECT_EQ(ufhost::install::manifest_text(back), text);
+    EXPECT_EQ(back.app, m.app);
+    EXPECT_EQ(back.sequence, 12);
     EXPECT_EQ(back.files[0].size, 81234u);
-    EXPECT_EQ(back.files[1].version, "");
-    EXPECT_FALSE(ufhost::install::parse_manifest("uflibs backup\nfile\tx\t12\tnot a digest\t\n", back, error));
-    EXPECT_FALSE(ufhost::install::parse_manifest("something else\n", back, error));
+    EXPECT_EQ(back.files[0].new_sha256, std::string(64, 'e'));
+    EXPECT_EQ(warning, "");
+}
+
+TEST(InstallManifest, EditedOrOlderManifests) {
+    using ufhost::install::State;
+    const std::string file = "file\tsumlib.dll\t7\t" + std::string(64, 'c') + "\t1.3.0.0\n";
+    ufhost::install::Manifest m;
+    std::string error, warning;
+    // Written before the manifest kept a sequence and a state: an install
+    // that completed, or one put back.
+    ASSERT_TRUE(ufhost::install::parse_manifest("uflibs backup\nmade\t2026-12-01 10:00:00\n" + file, m, error, warning));
+    EXPECT_EQ(m.state, State::installed);
+    EXPECT_EQ(m.sequence, 0);
+    ASSERT_TRUE(ufhost::install::parse_manifest("uflibs backup\n" + file + "restored\tx\n", m = {}, error, warning));
+    EXPECT_EQ(m.state, State::restored);
+    // A line added by hand is named, the rest still read.
+    ASSERT_TRUE(ufhost::install::parse_manifest("uflibs backup\n" + file + "note\tmine\n", m = {}, error, warning));
+    EXPECT_EQ(warning, "a line it does not know: note\tmine");
+    EXPECT_EQ(m.files.size(), 1u);
+    for (const std::string &bad : {std::string(), std::string("something else\n"), std::string("uflibs backup\n"),
+                                   "uflibs backup\nfile\tx\t12\tnot a digest\t\n"})
+        EXPECT_FALSE(ufhost::install::parse_manifest(bad, m = {}, error = "", warning)) << bad;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "tools/ufhost/install.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "tools/ufhost/compare.h"
 #include "tools/ufhost/install_files.h"
 #include "tools/ufhost/install_manifest.h"
+#include "tools/ufhost/messages.h"
 #include "tools/ufhost/platform.h"
 #include "tools/ufhost/process.h"
 #include "tools/ufhost/sha256.h"
@@ -23,6 +23,8 @@ namespace {
 
 using install::Kept;
 using install::Manifest;
+using install::Shape;
+using install::State;
 
 constexpr const char *kUsage =
     "usage: ufhost --install APP [--accept-differences] [--package DIR]\n"
@@ -31,26 +33,34 @@ constexpr const char *kUsage =
     "  --install    replaces the three libraries in the folder APP with this package's,\n"
     "               keeping the old ones in APP\\uflibs-backup-YYYYMMDD-HHMMSS\n"
     "  --rollback   puts back the files of the newest backup not yet put back (or of\n"
-    "               BACKUP, a backup folder's name)\n"
-    "  --installed  lists APP's libraries, their versions and SHA-256, and what they match\n"
+    "               BACKUP, a backup folder's name); first of all it repairs a run\n"
+    "               that was interrupted\n"
+    "  --installed  lists APP's libraries, their versions and SHA-256, what they match,\n"
+    "               and any run that was interrupted\n"
     "  --accept-differences  installs even when the comparison found differences\n"
     "  --package DIR  the unpacked package (default: the folder of ufhost itself)\n"
-    "  Exit status: 0 done, 1 refused (nothing changed) or rolled back, 2 bad usage.\n";
+    "  Exit status: 0 done; 1 refused or undone, APP as it was; 2 bad usage;\n"
+    "  3 APP is not as it was (the message gives the command that repairs it).\n";
 
+struct LibraryFile {
+    const char *name, *file;
+};
 constexpr int kCount = 3;
-constexpr const char *kLibrary[kCount] = {"sumlib", "monlib", "fxlib"};
 #if defined(_WIN32)
-constexpr const char *kFile[kCount] = {"sumlib.dll", "monlib.dll", "fxlib.dll"};
+constexpr LibraryFile kLibraries[kCount] = {{"sumlib", "sumlib.dll"}, {"monlib", "monlib.dll"}, {"fxlib", "fxlib.dll"}};
 #else
-constexpr const char *kFile[kCount] = {"libsumlib.so", "libmonlib.so", "libfxlib.so"};
+constexpr LibraryFile kLibraries[kCount] = {
+    {"sumlib", "libsumlib.so"}, {"monlib", "libmonlib.so"}, {"fxlib", "libfxlib.so"}};
 #endif
-constexpr const char *kBackupPrefix = "uflibs-backup-";
 constexpr const char *kManifestFile = "manifest.txt";
 constexpr const char *kSumsFile = "SHA256SUMS";
+constexpr const char *kLockFile = "uflibs.lock";
+
+enum Status { kDone = 0, kRefused = 1, kUsageError = 2, kBroken = 3 };
 
 struct Args {
     std::string command, app, backup, package;
-    bool accept = false;
+    bool accept = false, package_given = false;
 };
 
 bool parse(const std::vector<std::string> &args, Args &a, std::string &error) {
@@ -63,7 +73,7 @@ bool parse(const std::vector<std::string> &args, Args &a, std::string &error) {
         } else if (in.take("--accept-differences")) {
             a.accept = true;
         } else if (in.take("--package")) {
-            in.text(a.package);
+            a.package_given = in.text(a.package);
         } else if (in.at_option()) {
             in.unknown();
         } else {
@@ -88,100 +98,192 @@ bool parse(const std::vector<std::string> &args, Args &a, std::string &error) {
     return true;
 }
 
-/* ---- failures injected by the tests ---- */
+/* ---- what is said ---- */
 
-/* UFHOST_TEST_FAIL="STEP N" (STEP: backup, copy, hash or load) makes the
-   Nth such step of this run fail, so the tests can see every old file put
-   back after a failure at each place.  Only the tests set it. */
-bool injected(const std::string &step) {
-    static std::map<std::string, int> done;
-    static const char *const wanted = std::getenv("UFHOST_TEST_FAIL");
-    const int n = ++done[step];
-    return wanted != nullptr && std::string(wanted) == cat(step, ' ', n);
+/* A path as a command line the user may paste takes it. */
+std::string quoted(const std::string &path) {
+    return path.find_first_of(" &()^;,'") == std::string::npos ? path : cat('"', path, '"');
 }
 
-/* ---- the package and APP ---- */
+std::string rollback_command(const Args &a, const std::string &backup) {
+    return cat("ufhost --rollback ", quoted(a.app), backup.empty() ? "" : " ", backup,
+               a.package_given ? " --package " : "", a.package_given ? quoted(a.package) : "");
+}
 
-struct Files {
-    std::string folder, path[kCount], bytes[kCount], sha[kCount];
+int refuse(const Args &a, const std::string &why, std::ostream &err) {
+    err << say(Msg::refused, {a.command, why, a.app});
+    return kRefused;
+}
+
+/* ---- the package ---- */
+
+struct Package {
+    std::string folder;
+    std::map<std::string, std::string> sums;
+    std::string bytes[kCount], sha[kCount];
 };
 
-/* Reads the three libraries of a folder; false and why when one is
-   missing. */
-bool read_three(const std::string &folder, Files &f, std::string &error) {
-    f.folder = folder;
-    if (!files::is_folder(folder)) {
-        error = cat("no folder ", folder);
+/* Every file SHA256SUMS lists, read once and checked; the libraries' bytes
+   kept, so that what is installed is what was checked. */
+bool read_package(const std::string &folder, Package &p, std::string &why) {
+    p.folder = folder;
+    std::string text;
+    if (!files::read(files::join(folder, kSumsFile), text, why) || !install::parse_sums(text, p.sums, why)) {
+        why = say(Msg::package_sums, {folder, why});
         return false;
     }
-    for (int i = 0; i < kCount; ++i) {
-        f.path[i] = files::join(folder, kFile[i]);
-        if (!files::is_file(f.path[i])) {
-            error = cat(folder, " has no ", kFile[i]);
+    for (const LibraryFile &l : kLibraries)
+        if (p.sums.count(l.file) == 0) {
+            why = say(Msg::package_unlisted, {l.file});
             return false;
         }
-        if (!files::read(f.path[i], f.bytes[i], error)) return false;
-        f.sha[i] = sha256_hex(f.bytes[i]);
-    }
-    return true;
-}
-
-/* The package's SHA256SUMS, and each file it lists checked against it;
-   false and why when the package is damaged or incomplete. */
-bool check_package(const Files &p, std::map<std::string, std::string> &sums, std::string &error) {
-    std::string text;
-    const std::string path = files::join(p.folder, kSumsFile);
-    if (!files::is_file(path) || !files::read(path, text, error) || !install::parse_sums(text, sums, error)) {
-        error = cat("the package ", p.folder, " has no readable ", kSumsFile, error.empty() ? "" : ": ", error,
-                    " (run ufhost from the unpacked package folder, or name it with --package)");
-        return false;
-    }
-    for (int i = 0; i < kCount; ++i)
-        if (sums.count(kFile[i]) == 0) error = cat("the package's ", kSumsFile, " does not list ", kFile[i]);
-    for (const auto &[name, digest] : sums) {
-        std::string bytes;
-        std::string place = name;
+    for (const auto &[name, digest] : p.sums) {
+        std::string place = name, bytes;
 #if defined(_WIN32)
         std::replace(place.begin(), place.end(), '/', '\\');
 #endif
-        if (error.empty() && !files::read(files::join(p.folder, place), bytes, error))
-            error = cat("the package's file ", name, " is missing or unreadable");
-        else if (error.empty() && sha256_hex(bytes) != digest)
-            error = cat("the package's file ", name, " does not match its line in ", kSumsFile,
-                        ": the package is damaged; unpack it again");
-    }
-    return error.empty();
-}
-
-/* The old files must be libraries of the package's machine. */
-bool same_machines(const Files &app, const Files &package, std::string &error) {
-    for (int i = 0; i < kCount; ++i) {
-        const std::string old = install::machine_of(app.bytes[i]), ours = install::machine_of(package.bytes[i]);
-        if (old.empty())
-            error = cat(app.path[i], " is not a library file");
-        else if (old != ours)
-            error = cat(app.path[i], " is a ", old, " library and the package's ", kFile[i], " a ", ours,
-                        " one: this is the package for the other kind of application");
-        if (!error.empty()) return false;
+        if (!files::read(files::join(folder, place), bytes, why)) {
+            why = say(Msg::package_file, {name, why});
+            return false;
+        }
+        if (sha256_hex(bytes) != digest) {
+            why = say(Msg::package_mismatch, {name});
+            return false;
+        }
+        for (int i = 0; i < kCount; ++i)
+            if (name == kLibraries[i].file) p.bytes[i] = std::move(bytes), p.sha[i] = digest;
     }
     return true;
 }
 
-bool all_writable(const Files &app, std::string &error) {
-    for (int i = 0; i < kCount; ++i) {
-        std::string why;
-        if (!files::writable_alone(app.path[i], why)) {
-            error = cat("cannot open ", app.path[i], " for writing: ", why);
+/* ---- APP's libraries ---- */
+
+struct Old {
+    std::string path, bytes, sha;
+    bool missing = false;
+};
+
+/* One library of APP, refused when it is a link or no regular file:
+   replacing it would change another folder's file. */
+bool read_library(const std::string &app, int i, Old &o, std::string &why) {
+    o.path = files::join(app, kLibraries[i].file);
+    const files::Info info = files::info(o.path);
+    o.missing = info.kind == files::Kind::missing;
+    if (o.missing) why = say(Msg::missing_library, {app, kLibraries[i].file});
+    else if (info.kind == files::Kind::link) why = say(Msg::is_link, {o.path});
+    else if (info.kind != files::Kind::file) why = say(Msg::not_regular, {o.path});
+    else if (info.links > 1) why = say(Msg::is_hard_link, {o.path});
+    else if (!files::read(o.path, o.bytes, why)) why = say(Msg::unreadable, {o.path, why});
+    if (!why.empty()) return false;
+    o.sha = sha256_hex(o.bytes);
+    return true;
+}
+
+/* ---- backups, and what the folder says of earlier runs ---- */
+
+struct Backup {
+    std::string name, folder;
+    Manifest manifest;
+};
+
+struct Folder {
+    std::vector<Backup> backups;         // oldest first
+    std::vector<std::string> leftovers;  // what an interrupted run left, by name
+    int unfinished = -1;                 // the backup of an interrupted run
+};
+
+bool older(const Backup &a, const Backup &b) {
+    return a.manifest.sequence != b.manifest.sequence ? a.manifest.sequence < b.manifest.sequence : a.name < b.name;
+}
+
+bool ends_with(const std::string &s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+/* A backup folder with its manifest; a manifest that cannot be read is
+   named in a warning, never skipped in silence. */
+bool read_backup_folder(const std::string &app, const std::string &name, Backup &b, std::ostream &err) {
+    b = {name, files::join(app, name), {}};
+    const std::string path = files::join(b.folder, kManifestFile);
+    std::string text, why, warning;
+    if (!files::read(path, text, why) || !install::parse_manifest(text, b.manifest, why, warning)) {
+        err << say(Msg::manifest_unreadable, {name, path, why});
+        return false;
+    }
+    if (!warning.empty()) err << say(Msg::manifest_odd_line, {path, warning});
+    return true;
+}
+
+bool look_at(const std::string &app, Folder &f, std::ostream &err, std::string &why) {
+    std::vector<std::string> names;
+    if (!files::names_in(app, names, why)) return false;
+    for (const std::string &name : names) {
+        if (ends_with(name, files::kTemporary)) f.leftovers.push_back(name);
+        Backup b;
+        if (install::is_backup_name(name) && files::info(files::join(app, name)).kind == files::Kind::folder &&
+            read_backup_folder(app, name, b, err))
+            f.backups.push_back(std::move(b));
+    }
+    std::sort(f.backups.begin(), f.backups.end(), older);
+    for (std::size_t i = 0; i < f.backups.size(); ++i)
+        if (install::unfinished(f.backups[i].manifest.state)) f.unfinished = static_cast<int>(i);
+    return true;
+}
+
+/* What a file of APP is, by its SHA-256: the package's, a backup's old
+   file or a new one it replaced; empty when none. */
+std::string known_as(int i, const std::string &sha, const std::map<std::string, std::string> &sums,
+                     const std::vector<Backup> &backups) {
+    std::string what;
+    const auto ours = sums.find(kLibraries[i].file);
+    if (ours != sums.end() && ours->second == sha) what = "the package's";
+    for (const Backup &b : backups)
+        for (const Kept &k : b.manifest.files)
+            if (k.name == kLibraries[i].file && (k.sha256 == sha || k.new_sha256 == sha))
+                what += cat(what.empty() ? "" : ", ", k.sha256 == sha ? "kept in " : "installed by ", b.name);
+    return what;
+}
+
+/* Removes what an interrupted run left: temporary copies beside the
+   libraries, a backup folder never finished. */
+bool remove_leftovers(const std::string &app, const Folder &f, std::string &why) {
+    for (const std::string &name : f.leftovers) {
+        const std::string path = files::join(app, name);
+        if (files::info(path).kind == files::Kind::folder) {
+            std::vector<std::string> inside;
+            if (!files::names_in(path, inside, why)) return false;
+            for (const std::string &n : inside)
+                if (!files::remove_file(files::join(path, n), why)) return false;
+            if (!files::remove_folder(path, why)) return false;
+        } else if (!files::remove_file(path, why)) {
             return false;
         }
     }
     return true;
 }
 
-/* ---- loading a copied library, in a process of its own ---- */
+/* ---- the start of every command that changes APP ---- */
 
-bool loads(const std::string &path, std::string &error) {
-    std::unique_ptr<Child> child = Child::start({"--install-load-check", path}, error);
+/* APP locked for this run, and what earlier runs left there read. */
+bool begin(const Args &a, files::Lock &lock, Folder &f, std::ostream &err, std::string &why) {
+    if (files::info(a.app).kind != files::Kind::folder) {
+        why = say(Msg::no_folder, {a.app});
+        return false;
+    }
+    const std::string who = cat("ufhost ", a.command, ", process ", files::process_id(), ", since ", files::now());
+    if (!lock.take(files::join(a.app, kLockFile), who, why)) {
+        why = say(Msg::locked, {a.app, why});
+        return false;
+    }
+    return look_at(a.app, f, err, why);
+}
+
+/* ---- loading the new copies, in a process of their own ---- */
+
+bool loads(const std::vector<std::string> &paths, std::string &error) {
+    std::vector<std::string> arguments{"--install-load-check"};
+    arguments.insert(arguments.end(), paths.begin(), paths.end());
+    std::unique_ptr<Child> child = Child::start(arguments, error);
     if (child == nullptr) return false;
     std::string answer;
     char buffer[512];
@@ -192,276 +294,350 @@ bool loads(const std::string &path, std::string &error) {
     return false;
 }
 
-}  // namespace
+/* ---- replacing files: the one course of an install and a rollback ---- */
 
-int install_load_side(const std::vector<std::string> &args) {
-    ParentLink link;
-    if (args.size() != 6 || args[2] != "--pipe" || args[4] != "--board" || !link.open(args[3], args[5])) {
-        std::cerr << "ufhost: --install-load-check is started by --install, not by hand\n";
-        return 2;
-    }
-    prepare_child_for_crashes();
-    std::string error;
-    const std::string path = loadable_path(args[1], error);
-    std::unique_ptr<ufengine::Library> library = path.empty() ? nullptr : ufengine::Library::open(path, error);
-    library.reset();  // UFTerminate, and unloaded
-    link.write(error.empty() ? "ok" : error);
-    return error.empty() ? 0 : 2;
-}
-
-namespace {
-
-/* ---- replacing files, for the install and the rollback ---- */
-
-struct Swap {
-    std::string path;  // in APP
-    const std::string *old_bytes, *new_bytes;
-    bool touched = false;
+/* One library to replace: written beside it first, then renamed over it. */
+struct Change {
+    int i;
+    std::string path, temporary;
+    std::string_view bytes;      // what it becomes
+    std::string sha_before, sha_after;
+    std::string_view undo_bytes;  // what it was, for an install to put back
 };
 
-/* Writes one new file; on an injected failure, half of it. */
-bool copy_one(Swap &s, std::string &error) {
-    s.touched = true;
-    if (injected("copy")) {
-        files::write(s.path, std::string_view(*s.new_bytes).substr(0, s.new_bytes->size() / 2), error);
-        error = cat("cannot write ", s.path, ": failure injected by UFHOST_TEST_FAIL");
-        return false;
-    }
-    return files::write(s.path, *s.new_bytes, error);
+enum class Outcome { done, untouched, undone, broken };
+
+bool write_manifest(Backup &b, State state, std::string &why) {
+    b.manifest.state = state;
+    return files::write_whole(files::join(b.folder, kManifestFile), install::manifest_text(b.manifest), why);
 }
 
-/* Reads the copy back: its SHA-256 must be the file's. */
-bool check_one(const Swap &s, const std::string &bytes_wanted, std::string &error) {
-    std::string bytes;
-    if (injected("hash")) {  // one byte spoilt, for the check to find
-        std::string spoilt = bytes_wanted;
-        spoilt[spoilt.size() / 2] = static_cast<char>(spoilt[spoilt.size() / 2] ^ 0x55);
-        files::write(s.path, spoilt, error);
-    }
-    if (!files::read(s.path, bytes, error)) return false;
-    if (sha256_hex(bytes) == sha256_hex(bytes_wanted)) return true;
-    error = cat(s.path, " does not hold what was copied there (its SHA-256 differs)");
-    return false;
+void remove_temporaries(const std::vector<Change> &changes) {
+    std::string ignored;
+    for (const Change &c : changes)
+        if (files::info(c.temporary).kind != files::Kind::missing) files::remove_file(c.temporary, ignored);
 }
 
-/* Copies every new file, then checks each, then loads each. */
-bool put_all(std::vector<Swap> &swaps, std::ostream &out, std::string &error) {
-    for (Swap &s : swaps)
-        if (!copy_one(s, error)) return false;
-    out << "  copied";
-    for (const Swap &s : swaps)
-        if (!check_one(s, *s.new_bytes, error)) return false;
-    out << ", SHA-256 checked";
-    for (const Swap &s : swaps) {
-        if (injected("load")) error = "failure injected by UFHOST_TEST_FAIL";
-        if (!error.empty() || !loads(s.path, error)) {
-            error = cat(s.path, " does not load as a report-function library: ", error);
+/* Each new file whole beside its library, flushed and read back. */
+bool write_temporaries(const std::vector<Change> &changes, bool load_check, std::string &why) {
+    files::step("temporaries");
+    std::vector<std::string> paths;
+    for (const Change &c : changes) {
+        std::string back;
+        if (files::info(c.temporary).kind != files::Kind::missing && !files::remove_file(c.temporary, why))
+            return false;
+        if (!files::write_new(c.temporary, c.bytes, why) || !files::read(c.temporary, back, why)) return false;
+        if (sha256_hex(back) != c.sha_after) {
+            why = say(Msg::copy_failed, {c.temporary});
             return false;
         }
+        paths.push_back(c.temporary);
     }
-    out << ", each loads and answers (UFGetVersion 256)\n";
+    files::step("load check");
+    if (load_check && !loads(paths, why)) {
+        why = say(Msg::load_failed, {changes.size() == 1 ? changes[0].path : "a new library", why});
+        return false;
+    }
     return true;
 }
 
-/* After a failure: the old bytes back in every file written, each read
-   back and checked. */
-bool put_back(const std::vector<Swap> &swaps, std::ostream &err) {
-    bool all = true;
-    for (const Swap &s : swaps) {
-        std::string error;
-        if (s.touched && (!files::write(s.path, *s.old_bytes, error) || !check_one(s, *s.old_bytes, error))) {
-            err << "ufhost: COULD NOT PUT BACK " << s.path << ": " << error << "\n";
-            all = false;
+/* At the moment of change, each old file must still be what was compared
+   and kept, and no running program may hold it. */
+bool still_as_read(const std::vector<Change> &changes, std::string &why) {
+    files::step("check again");
+    for (const Change &c : changes) {
+        std::string bytes;
+        const files::Info info = files::info(c.path);
+        if (c.sha_before.empty() ? info.kind != files::Kind::missing
+                                 : info.kind != files::Kind::file || info.links > 1 ||
+                                       !files::read(c.path, bytes, why) || sha256_hex(bytes) != c.sha_before) {
+            why = say(Msg::changed_meanwhile, {c.path});
+            return false;
+        }
+        std::string ignored;
+        if (info.kind == files::Kind::file && files::held(c.path, ignored) == files::Held::yes) {
+            why = say(Msg::held, {c.path});
+            return false;
         }
     }
-    return all;
+    return true;
 }
 
-enum class Outcome { Done, PutBack, Broken };
-
-/* put_all, and on failure put_back, with the report. */
-Outcome replace(std::vector<Swap> &swaps, std::ostream &out, std::ostream &err) {
-    std::string error;
-    if (put_all(swaps, out, error)) return Outcome::Done;
-    out << "\n";
-    err << "ufhost: " << error << "\n";
-    if (put_back(swaps, err)) {
-        err << "ufhost: every old file was put back: the folder holds what it held before\n";
-        return Outcome::PutBack;
+bool rename_all(const std::vector<Change> &changes, std::string &why) {
+    files::step("rename");
+    for (const Change &c : changes)
+        if (!files::replace(c.temporary, c.path, why)) return false;
+    files::step("verify");
+    for (const Change &c : changes) {
+        std::string bytes;
+        if (!files::read(c.path, bytes, why)) return false;
+        if (sha256_hex(bytes) != c.sha_after) {
+            why = say(Msg::copy_failed, {c.path});
+            return false;
+        }
     }
-    err << "ufhost: THE FOLDER IS NOT AS IT WAS: copy the files of the backup folder back by hand\n";
-    return Outcome::Broken;
+    return true;
 }
 
-/* ---- backups ---- */
-
-struct Backup {
-    std::string name, folder;
-    Manifest manifest;
-};
-
-/* Newest last: by the time in the name, then by the number a second
-   backup of the same second gets. */
-bool older(const Backup &a, const Backup &b) {
-    const auto key = [](const std::string &n) {
-        // "uflibs-backup-YYYYMMDD-HHMMSS" is 29 characters, "-N" may follow.
-        return std::make_pair(n.substr(14, 15), n.size() > 30 ? std::strtol(n.c_str() + 30, nullptr, 10) : 1L);
-    };
-    return key(a.name) < key(b.name);
-}
-
-/* Every backup folder of APP with a readable manifest, oldest first. */
-std::vector<Backup> backups_of(const std::string &app) {
-    std::vector<Backup> found;
-    for (const std::string &name : files::folders_in(app)) {
-        Backup b{name, files::join(app, name), {}};
-        std::string text, error;
-        if (name.rfind(kBackupPrefix, 0) == 0 && name.size() >= 29 &&
-            files::read(files::join(b.folder, kManifestFile), text, error) &&
-            install::parse_manifest(text, b.manifest, error))
-            found.push_back(std::move(b));
+/* After a failure part way: the old bytes back in every library that
+   changed, each whole old or whole new at every instant. */
+bool put_back(const std::vector<Change> &changes, std::string &why) {
+    files::step("put back");
+    for (const Change &c : changes) {
+        std::string bytes;
+        if (files::read(c.path, bytes, why) && sha256_hex(bytes) == c.sha_before) continue;
+        if (!files::write_whole(c.path, c.undo_bytes, why) || !files::read(c.path, bytes, why)) return false;
+        if (sha256_hex(bytes) != c.sha_before) return false;
     }
-    std::sort(found.begin(), found.end(), older);
-    return found;
+    return true;
 }
 
-/* A new folder, never one made before: a second install in the same
-   second gets "-2" after the time. */
-bool new_backup_folder(const std::string &app, Backup &b, std::string &error) {
-    const std::string stamp = files::stamp();
-    for (int n = 1; n < 100; ++n) {
-        b.name = n == 1 ? kBackupPrefix + stamp : cat(kBackupPrefix, stamp, '-', n);
-        b.folder = files::join(app, b.name);
-        if (files::is_folder(b.folder) || files::is_file(b.folder)) continue;
-        return files::make_folder(b.folder, error);
+/* The journal says `during` from just before the first rename until every
+   library is renamed and read back, then `after`.  An install undoes a
+   failure part way; a rollback leaves it to be run again. */
+Outcome carry_out(std::vector<Change> &changes, Backup &b, State during, State after, bool load_check,
+                  std::string &why) {
+    if (!write_temporaries(changes, load_check, why) || !still_as_read(changes, why)) {
+        remove_temporaries(changes);
+        return Outcome::untouched;
     }
-    error = cat("cannot make a backup folder in ", app, ": too many of this second");
-    return false;
+    files::step("journal");
+    if (!write_manifest(b, during, why)) {
+        remove_temporaries(changes);
+        return Outcome::untouched;
+    }
+    if (rename_all(changes, why)) {
+        files::step("journal done");
+        if (write_manifest(b, after, why)) return Outcome::done;
+    }
+    remove_temporaries(changes);
+    std::string more;
+    if (during != State::replacing || !put_back(changes, more) || !write_manifest(b, State::undone, more)) {
+        if (!more.empty()) why = cat(why, "; then ", more);
+        return Outcome::broken;
+    }
+    return Outcome::undone;
 }
 
-/* Everything a backup folder holds, and the folder itself. */
-void remove_backup(const Backup &b) {
-    for (const Kept &k : b.manifest.files) files::remove_file(files::join(b.folder, k.name));
-    for (const std::string &r : b.manifest.reports) files::remove_file(files::join(b.folder, r));
-    files::remove_file(files::join(b.folder, kManifestFile));
-    files::remove_folder(b.folder);
+int report_outcome(Outcome o, const Args &a, const Backup &b, const std::string &why, std::ostream &err) {
+    if (o == Outcome::untouched) return refuse(a, why, err);
+    if (o == Outcome::undone) {
+        err << say(Msg::undone, {why, a.app});
+        return kRefused;
+    }
+    err << say(Msg::broken, {why, a.app, b.name, rollback_command(a, b.name)});
+    return kBroken;
 }
 
-bool write_manifest(const Backup &b, std::string &error) {
-    return files::write(files::join(b.folder, kManifestFile), install::manifest_text(b.manifest), error);
+/* ---- --install ---- */
+
+/* The refusals before anything is compared: what a shop would regret. */
+bool may_install(const Args &a, const Old (&old)[kCount], const Package &p, std::ostream &out, std::string &why) {
+    bool same = true;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string machine = install::machine_of(p.bytes[i]);
+        const Shape shape = install::shape_of(old[i].bytes);
+        if (shape != Shape::library) why = say(Msg::not_a_library, {old[i].path, install::shape_name(shape)});
+        else if (install::machine_of(old[i].bytes) != machine)
+            why = say(Msg::other_machine, {old[i].path, install::machine_of(old[i].bytes), machine});
+        if (!why.empty()) return false;
+        same = same && old[i].sha == p.sha[i];
+    }
+    if (same) why = say(Msg::same_already, {a.app});
+    if (same || !files::may_write(a.app, why)) return false;
+    for (const Old &o : old) {
+        std::string reason;
+        const files::Held held = files::held(o.path, reason);
+        if (held == files::Held::yes) {
+            why = say(Msg::held, {o.path});
+            return false;
+        }
+        if (held == files::Held::unknown) out << say(Msg::held_unknown, {o.path, reason});
+    }
+    return true;
 }
 
-/* ---- the comparison before an install ---- */
-
-/* The lines of a comparison's report worth showing here: the table's
-   heading and the rows that differed, the count of calls and differences,
-   the verdict. */
-void summarise(const std::string &report, std::ostream &out) {
+/* The lines of a comparison's report worth showing here. */
+std::string summary_of(const std::string &report) {
     std::istringstream in(report);
-    std::string line, last;
+    std::string line, last, summary;
     while (std::getline(in, line)) {
         const bool differed = line.size() > 3 && line.compare(line.size() - 3, 3, "<--") == 0;
         if (differed || line.find(" calls made, ") != std::string::npos ||
             line.find("export or table row") != std::string::npos)
-            out << "    " << line.substr(line.find_first_not_of(' ')) << "\n";
+            summary += cat("    ", line.substr(line.find_first_not_of(' ')), "\n");
         if (!line.empty()) last = line;
     }
-    out << "    " << last << "\n";
+    return cat(summary, "    ", last, "\n");
 }
 
-/* Each old library against the package's, as --compare does with its
-   defaults.  Each report is kept for the backup folder; true when nothing
-   differed. */
-bool compare_all(const Files &app, const Files &package, std::string (&reports)[kCount], std::ostream &out) {
-    out << "Comparing each old library with the package's (as ufhost --compare does):\n";
+struct Staged {
+    std::string folder, path[kCount], report[kCount];
+    bool differs[kCount] = {};
+};
+
+/* The package's libraries as read and checked, on disk for the
+   comparison's sides. */
+bool stage(const Package &p, Staged &s, std::string &why) {
+    if (!files::new_temporary_folder("uflibs-package-", s.folder, why)) return false;
+    for (int i = 0; i < kCount; ++i) {
+        s.path[i] = files::join(s.folder, kLibraries[i].file);
+        if (!files::write_new(s.path[i], p.bytes[i], why)) return false;
+    }
+    return true;
+}
+
+void unstage(const Staged &s) {
+    std::string ignored;
+    std::vector<std::string> names;
+    if (s.folder.empty() || !files::names_in(s.folder, names, ignored)) return;
+    for (const std::string &n : names) files::remove_file(files::join(s.folder, n), ignored);
+    files::remove_folder(s.folder, ignored);
+}
+
+/* Each old library that differs from the package's, against it, as
+   --compare does with its defaults.  True when nothing differed. */
+bool compare_all(const Old (&old)[kCount], const Package &p, Staged &s, std::ostream &out) {
+    out << say(Msg::comparing);
     bool same = true;
     for (int i = 0; i < kCount; ++i) {
+        if (old[i].sha == p.sha[i]) {
+            out << say(Msg::compared_same, {kLibraries[i].file, "the same file, byte for byte"});
+            continue;
+        }
         CompareOptions o;
-        o.old_file = app.path[i];
-        o.new_file = package.path[i];
-        o.library = kLibrary[i];
+        o.old_file = old[i].path;
+        o.new_file = s.path[i];
+        o.library = kLibraries[i].name;
         std::ostringstream report, errors;
         const int status = compare_libraries(o, report, errors);
-        reports[i] = report.str() + errors.str();
-        out << "  " << kFile[i] << (status == 0 ? ": no difference\n" : ":\n");
-        if (status != 0) summarise(reports[i], out);
+        s.report[i] = report.str() + errors.str();
+        s.differs[i] = status != 0;
+        if (status == 0) out << say(Msg::compared_same, {kLibraries[i].file, "no difference"});
+        else out << say(Msg::compared_differ, {kLibraries[i].file, summary_of(s.report[i])});
         same = same && status == 0;
     }
     return same;
 }
 
-/* ---- --install ---- */
-
-int refuse(const std::string &what, const std::string &app, const std::string &why, std::ostream &err) {
-    err << "ufhost: " << what << " refused: " << why << "\n"
-        << "Nothing was changed in " << app << ".\n";
-    return 1;
+/* The full reports of a refused install, outside APP, with the commands
+   that show them again. */
+void keep_reports(const Old (&old)[kCount], const Staged &s, const Args &a, std::ostream &err) {
+    std::string commands, folder, why;
+    for (int i = 0; i < kCount; ++i)
+        commands += cat("  ufhost --compare ", quoted(old[i].path), " ",
+                        quoted(files::join(a.package, kLibraries[i].file)), "\n");
+    bool kept = files::new_temporary_folder("uflibs-reports-", folder, why);
+    for (int i = 0; kept && i < kCount; ++i)
+        if (!s.report[i].empty())
+            kept = files::write_new(files::join(folder, cat("compare-", kLibraries[i].file, ".txt")), s.report[i], why);
+    err << (kept ? say(Msg::reports_kept, {folder, commands}) : say(Msg::reports_not_kept, {why, commands}));
 }
 
-/* The refusals before anything is compared or changed. */
-bool may_install(const Files &app, const Files &package, std::string &why) {
-    std::map<std::string, std::string> sums;
-    if (!check_package(package, sums, why) || !same_machines(app, package, why)) return false;
-    bool same = true;
-    for (int i = 0; i < kCount; ++i) same = same && app.sha[i] == package.sha[i];
-    if (same) {
-        why = cat(app.folder, " already holds this package's sumlib, monlib and fxlib, byte for byte");
-        return false;
+long next_sequence(const Folder &f) { return f.backups.empty() ? 1 : f.backups.back().manifest.sequence + 1; }
+
+/* "YYYYMMDD-HHMMSS" of now(). */
+std::string stamp() {
+    std::string s;
+    for (const char c : files::now())
+        if (c >= '0' && c <= '9') s += c;
+        else if (c == ' ') s += '-';
+    return s;
+}
+
+/* The backup folder, made whole under a temporary name and then renamed:
+   a backup folder by its own name always holds every file it lists. */
+bool make_backup(const Args &a, const Folder &f, const Old (&old)[kCount], const Package &p, const Staged &s,
+                 Backup &b, std::string &why) {
+    const std::string when = stamp();
+    for (int n = 1; b.name.empty() && n < 100; ++n) {
+        const std::string name = install::backup_name(when, n), folder = files::join(a.app, name);
+        if (files::info(folder).kind == files::Kind::missing &&
+            files::info(folder + files::kTemporary).kind == files::Kind::missing)
+            b.name = name, b.folder = folder;
     }
-    return all_writable(app, why);
-}
-
-/* The backup folder: the old files, each read back and checked, the
-   comparisons' reports and the manifest. */
-bool keep_old_files(const Files &app, const Files &package, const std::string (&reports)[kCount], Backup &b,
-                    std::string &error) {
-    if (!new_backup_folder(app.folder, b, error)) return false;
-    b.manifest.made = files::now();
-    b.manifest.app = app.folder;
-    b.manifest.package = package.folder;
+    if (b.name.empty()) return (why = "too many backups made in this second; try again"), false;
+    Manifest &m = b.manifest;
+    m = {next_sequence(f), State::preparing, files::now(), a.app, p.folder, {}, {}, {}};
+    const std::string building = b.folder + files::kTemporary;
+    if (!files::make_folder(building, why)) return false;
     for (int i = 0; i < kCount; ++i) {
-        const std::string report = cat("compare-", kFile[i], ".txt");
-        b.manifest.reports.push_back(report);
-        b.manifest.files.push_back({kFile[i], app.sha[i], install::version_of(app.bytes[i]),
-                                    static_cast<unsigned long long>(app.bytes[i].size())});
+        const char *file = kLibraries[i].file;
+        m.files.push_back({file, old[i].sha, install::version_of(old[i].bytes), old[i].bytes.size(), p.sha[i]});
         std::string back;
-        const std::string kept = files::join(b.folder, kFile[i]);
-        if (!files::write(kept, app.bytes[i], error) || !files::write(files::join(b.folder, report), reports[i], error))
-            return false;
-        if (injected("backup") || !files::read(kept, back, error) || sha256_hex(back) != app.sha[i]) {
-            error = cat("the copy of ", app.path[i], " in ", b.folder, " does not read back the same");
-            return false;
-        }
+        const std::string kept = files::join(building, file);
+        if (!files::write_new(kept, old[i].bytes, why) || !files::read(kept, back, why)) return false;
+        if (sha256_hex(back) != old[i].sha) return (why = say(Msg::copy_failed, {kept})), false;
+        if (s.report[i].empty()) continue;
+        m.reports.push_back(cat("compare-", file, ".txt"));
+        if (!files::write_new(files::join(building, m.reports.back()), s.report[i], why)) return false;
     }
-    return write_manifest(b, error);
+    return files::write_new(files::join(building, kManifestFile), install::manifest_text(m), why) &&
+           files::rename_folder(building, b.folder, why);
 }
 
-int install_files_of(const Args &a, std::ostream &out, std::ostream &err) {
-    Files app, package;
+/* A backup folder that never was used, and everything in it. */
+void remove_backup(const std::string &folder) {
+    std::vector<std::string> names;
+    std::string ignored;
+    if (!files::names_in(folder, names, ignored)) return;
+    for (const std::string &n : names) files::remove_file(files::join(folder, n), ignored);
+    files::remove_folder(folder, ignored);
+}
+
+std::string interrupted(const Args &a, const Folder &f) {
+    if (f.unfinished < 0)
+        return say(Msg::leftovers_note, {files::join(a.app, f.leftovers.front()), rollback_command(a, "")});
+    const Backup &b = f.backups[static_cast<std::size_t>(f.unfinished)];
+    return say(Msg::interrupted, {a.app, b.name, install::state_name(b.manifest.state), rollback_command(a, b.name)});
+}
+
+int install_into(const Args &a, std::ostream &out, std::ostream &err) {
+    files::Lock lock;
+    Folder f;
+    Package p;
+    Old old[kCount];
     std::string why;
-    if (!read_three(a.package, package, why)) return refuse("--install", a.app, cat("the package ", why), err);
-    if (!read_three(a.app, app, why) || !may_install(app, package, why)) return refuse("--install", a.app, why, err);
-    out << "Installing the libraries of " << package.folder << "\ninto " << app.folder << "\n";
-    std::string reports[kCount];
-    if (!compare_all(app, package, reports, out) && !a.accept)
-        return refuse("--install", a.app,
-                      cat("the package's libraries answer differently from those in ", a.app,
-                          " (above); read the whole reports with ufhost --compare OLD NEW, and install with "
-                          "--accept-differences if that is what you want"),
-                      err);
-    Backup b;
-    if (!keep_old_files(app, package, reports, b, why)) {
-        remove_backup(b);
-        return refuse("--install", a.app, why, err);
+    if (!begin(a, lock, f, err, why)) return refuse(a, why, err);
+    if (f.unfinished >= 0 || !f.leftovers.empty()) {
+        err << "ufhost: --install refused: " << interrupted(a, f) << "\n";
+        return kBroken;
     }
-    out << "Old files kept in " << b.folder << " (" << kManifestFile << ", the comparisons' reports)\n";
-    std::vector<Swap> swaps;
-    for (int i = 0; i < kCount; ++i) swaps.push_back({app.path[i], &app.bytes[i], &package.bytes[i]});
-    const Outcome done = replace(swaps, out, err);
-    if (done == Outcome::PutBack) remove_backup(b);  // APP as it was, nothing to keep
-    if (done != Outcome::Done) return 1;
-    out << "Installed. To put the old files back: ufhost --rollback " << a.app << "\n";
-    return 0;
+    if (!read_package(a.package, p, why)) return refuse(a, why, err);
+    for (int i = 0; i < kCount; ++i)
+        if (!read_library(a.app, i, old[i], why)) return refuse(a, why, err);
+    if (!may_install(a, old, p, out, why)) return refuse(a, why, err);
+    out << say(Msg::installing, {p.folder, a.app});
+    Staged s;
+    const bool staged = stage(p, s, why);
+    const bool same = staged && compare_all(old, p, s, out);
+    files::step("compared");
+    if (!staged || (!same && !a.accept)) {
+        unstage(s);
+        if (!staged) return refuse(a, why, err);
+        refuse(a, say(Msg::differences, {a.app}), err);
+        keep_reports(old, s, a, err);
+        return kRefused;
+    }
+    Backup b;
+    files::step("backup");
+    const bool kept = make_backup(a, f, old, p, s, b, why);
+    unstage(s);
+    if (!kept) {
+        remove_backup(b.folder + files::kTemporary);
+        return refuse(a, why, err);
+    }
+    out << say(Msg::backup_kept, {b.folder});
+    std::vector<Change> changes;
+    for (int i = 0; i < kCount; ++i)
+        if (old[i].sha != p.sha[i])
+            changes.push_back({i, old[i].path, old[i].path + files::kTemporary, p.bytes[i], old[i].sha, p.sha[i],
+                               old[i].bytes});
+    const Outcome o = carry_out(changes, b, State::replacing, State::installed, true, why);
+    if (o == Outcome::untouched) remove_backup(b.folder);  // APP as it was: nothing to keep
+    if (o != Outcome::done) return report_outcome(o, a, b, why, err);
+    out << say(Msg::replaced) << say(Msg::installed, {rollback_command(a, "")});
+    return kDone;
 }
 
 /* ---- --rollback ---- */
@@ -474,123 +650,164 @@ std::map<std::string, std::string> package_sums(const std::string &package) {
     return sums;
 }
 
-/* What a file of APP is, by its SHA-256: the package's, a backup's old
-   file; empty when neither. */
-std::string known_as(int i, const std::string &sha, const std::map<std::string, std::string> &sums,
-                     const std::vector<Backup> &backups) {
-    std::string what;
-    const auto ours = sums.find(kFile[i]);
-    if (ours != sums.end() && ours->second == sha) what = "the package's";
-    for (const Backup &b : backups)
-        for (const Kept &k : b.manifest.files)
-            if (k.name == kFile[i] && k.sha256 == sha) what += cat(what.empty() ? "" : ", ", "kept in ", b.name);
-    return what;
-}
-
-/* The one named, or the newest not put back yet. */
-bool choose_backup(const std::string &app, const std::string &named, const std::vector<Backup> &backups, Backup &b,
-                   std::string &why) {
-    for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
-        const bool wanted = named.empty() ? it->manifest.restored.empty() : it->name == named || it->folder == named;
-        if (wanted) {
-            b = *it;
-            return true;
-        }
+/* The run that was interrupted, else the one named, else the newest
+   installed and not put back. */
+bool choose_backup(const Args &a, const Folder &f, int &chosen, std::string &why) {
+    chosen = f.unfinished;
+    if (chosen >= 0) {
+        const Backup &b = f.backups[static_cast<std::size_t>(chosen)];
+        if (a.backup.empty() || a.backup == b.name) return true;
+        why = interrupted(a, f);
+        return false;
     }
-    if (!named.empty())
-        why = cat(app, " holds no backup named ", named);
-    else if (backups.empty())
-        why = cat(app, " holds no backup folder of ufhost --install");
-    else
-        why = cat("every backup in ", app, " has been put back already; name the one to put back");
+    for (int i = static_cast<int>(f.backups.size()) - 1; i >= 0 && chosen < 0; --i) {
+        const Backup &b = f.backups[static_cast<std::size_t>(i)];
+        if (a.backup.empty() ? b.manifest.state == State::installed : a.backup == b.name || a.backup == b.folder)
+            chosen = i;
+    }
+    if (chosen >= 0) return true;
+    if (!a.backup.empty()) why = say(Msg::no_such_backup, {a.app, a.backup});
+    else if (f.backups.empty()) why = say(Msg::no_backup, {a.app});
+    else why = say(Msg::all_restored, {a.app});
     return false;
 }
 
-/* The backup's three files, each checked against its manifest. */
-bool read_backup(const Backup &b, std::string (&bytes)[kCount], std::string &why) {
+/* The backup's files, each checked against its manifest. */
+bool read_kept(const Backup &b, std::string (&bytes)[kCount], std::string &why) {
     for (int i = 0; i < kCount; ++i) {
         const auto k = std::find_if(b.manifest.files.begin(), b.manifest.files.end(),
-                                    [&](const Kept &f) { return f.name == kFile[i]; });
+                                    [&](const Kept &kept) { return kept.name == kLibraries[i].file; });
         if (k == b.manifest.files.end())
-            why = cat("the backup ", b.name, " lists no ", kFile[i]);
-        else if (!files::read(files::join(b.folder, kFile[i]), bytes[i], why))
-            why = cat("the backup ", b.name, " has lost its ", kFile[i]);
+            why = say(Msg::backup_lost_file, {b.name, kLibraries[i].file, "its manifest does not list it"});
+        else if (!files::read(files::join(b.folder, kLibraries[i].file), bytes[i], why))
+            why = say(Msg::backup_lost_file, {b.name, kLibraries[i].file, why});
         else if (bytes[i].size() != k->size || sha256_hex(bytes[i]) != k->sha256)
-            why = cat("the backup's ", kFile[i], " is not the file its manifest lists (damaged)");
+            why = say(Msg::backup_damaged, {kLibraries[i].file});
         if (!why.empty()) return false;
     }
     return true;
 }
 
-/* The refusals of a rollback: the backup must hold what it lists, every
-   file of APP must be writable, not the backup's already, and found again
-   elsewhere (in the package or a backup), for none to be lost. */
-bool may_roll_back(const Files &app, const Backup &b, const std::vector<Backup> &backups,
-                   const std::map<std::string, std::string> &sums, std::string (&bytes)[kCount], std::string &why) {
-    if (!read_backup(b, bytes, why)) return false;
-    bool same = true;
+/* What a rollback replaces: every library of APP that is not the backup's
+   already.  One that is not a library (empty, cut short) is replaceable;
+   one that is must be found again elsewhere, for none to be lost. */
+bool changes_for(const Args &a, const Folder &f, const std::string (&kept)[kCount],
+                 Old (&now)[kCount], std::vector<Change> &changes, std::string &why) {
+    const std::map<std::string, std::string> sums = package_sums(a.package);
     for (int i = 0; i < kCount; ++i) {
-        same = same && sha256_hex(bytes[i]) == app.sha[i];
-        if (known_as(i, app.sha[i], sums, backups).empty())
-            why = cat(app.path[i],
-                      " is neither the package's nor kept in a backup: it would be lost; "
-                      "copy it elsewhere first");
-        if (!why.empty()) return false;
+        Old &o = now[i];
+        if (!read_library(a.app, i, o, why) && !o.missing) return false;
+        why.clear();
+        const std::string sha = sha256_hex(kept[i]);
+        if (!o.missing && o.sha == sha) continue;
+        if (!o.missing && install::shape_of(o.bytes) == Shape::library && known_as(i, o.sha, sums, f.backups).empty()) {
+            why = say(Msg::would_be_lost, {o.path});
+            return false;
+        }
+        changes.push_back({i, o.path, o.path + files::kTemporary, kept[i], o.sha, sha, {}});
     }
-    if (same) why = cat(app.folder, " already holds the files of ", b.name);
-    return !same && all_writable(app, why);
+    return true;
 }
 
-int rollback(const Args &a, std::ostream &out, std::ostream &err) {
-    Files app;
-    Backup b;
-    std::string why, bytes[kCount];
-    const std::vector<Backup> backups = backups_of(a.app);
-    if (!read_three(a.app, app, why) || !choose_backup(a.app, a.backup, backups, b, why) ||
-        !may_roll_back(app, b, backups, package_sums(a.package), bytes, why))
-        return refuse("--rollback", a.app, why, err);
-    out << "Putting back the files kept in " << b.folder << " (made " << b.manifest.made << ")\n";
-    std::vector<Swap> swaps;
-    for (int i = 0; i < kCount; ++i) swaps.push_back({app.path[i], &app.bytes[i], &bytes[i]});
-    if (replace(swaps, out, err) != Outcome::Done) return 1;
+int roll_back(const Args &a, std::ostream &out, std::ostream &err) {
+    files::Lock lock;
+    Folder f;
+    int chosen = -1;
+    std::string why, kept[kCount];
+    if (!begin(a, lock, f, err, why)) return refuse(a, why, err);
+    if (f.unfinished < 0 && !f.leftovers.empty() && a.backup.empty()) {
+        if (!remove_leftovers(a.app, f, why)) return refuse(a, why, err);
+        out << say(Msg::leftovers_removed);
+        return kDone;
+    }
+    if (!choose_backup(a, f, chosen, why)) return refuse(a, why, err);
+    Backup &b = f.backups[static_cast<std::size_t>(chosen)];
+    const bool repair = install::unfinished(b.manifest.state);
+    Old now[kCount];
+    std::vector<Change> changes;
+    if (!read_kept(b, kept, why) || !changes_for(a, f, kept, now, changes, why)) return refuse(a, why, err);
+    if (changes.empty() && !repair) return refuse(a, say(Msg::already_backup, {a.app, b.name}), err);
+    if (!files::may_write(a.app, why)) return refuse(a, why, err);
+    out << say(Msg::rolling_back, {b.folder, b.manifest.made});
     b.manifest.restored.push_back(files::now());
-    if (!write_manifest(b, why)) err << "ufhost: the backup's manifest does not say it was put back: " << why << "\n";
-    out << "Restored " << b.name << ":";
-    for (const Kept &k : b.manifest.files) out << " " << k.name << " " << (k.version.empty() ? "-" : k.version);
-    out << "\n";
-    return 0;
+    const Outcome o = carry_out(changes, b, State::rolling_back, State::restored, false, why);
+    if (o != Outcome::done) return report_outcome(o, a, b, why, err);
+    if (!remove_leftovers(a.app, f, why)) err << "ufhost: " << why << "\n";
+    std::string list;
+    for (const Kept &k : b.manifest.files) list += cat(" ", k.name, " ", k.version.empty() ? "-" : k.version);
+    out << say(Msg::restored, {b.name, list});
+    return kDone;
 }
 
 /* ---- --installed ---- */
 
-int installed(const Args &a, std::ostream &out, std::ostream &err) {
-    const std::map<std::string, std::string> sums = package_sums(a.package);
-    const std::vector<Backup> backups = backups_of(a.app);
-    if (!files::is_folder(a.app)) return refuse("--installed", a.app, cat("no folder ", a.app), err);
-    out << "Libraries in " << a.app << "\n";
-    int missing = 0;
-    for (int i = 0; i < kCount; ++i) {
-        std::string bytes, why;
-        if (!files::read(files::join(a.app, kFile[i]), bytes, why)) {
-            out << "  " << kFile[i] << "  MISSING\n";
-            ++missing;
-            continue;
-        }
-        const std::string version = install::version_of(bytes), sha = sha256_hex(bytes);
-        const std::string known = known_as(i, sha, sums, backups);
-        out << "  " << kFile[i] << "  version " << (version.empty() ? "-" : version) << ", " << bytes.size()
-            << " bytes, " << install::machine_of(bytes) << "\n    SHA-256 " << sha << "\n    "
-            << (known.empty() ? "neither the package's nor kept in a backup" : known) << "\n";
+/* One library as --installed shows it; false when it is not whole. */
+bool show_library(const Args &a, int i, const std::map<std::string, std::string> &sums, const Folder &f,
+                  std::ostream &out) {
+    Old o;
+    std::string why;
+    if (!read_library(a.app, i, o, why)) {
+        out << (o.missing ? say(Msg::listing_missing, {kLibraries[i].file}) : cat("  ", why, "\n"));
+        return false;
     }
-    out << "Package: " << a.package << (sums.empty() ? " (no SHA256SUMS: not a package)" : "") << "\n";
-    out << (backups.empty() ? "No backup folders.\n" : "Backups, oldest first:\n");
-    for (const Backup &b : backups)
-        out << "  " << b.name << "  made " << b.manifest.made
-            << (b.manifest.restored.empty() ? "" : cat(", put back ", b.manifest.restored.back())) << "\n";
-    return missing == 0 ? 0 : 1;
+    const Shape shape = install::shape_of(o.bytes);
+    const std::string known = known_as(i, o.sha, sums, f.backups), version = install::version_of(o.bytes);
+    out << say(Msg::listing_file,
+               {kLibraries[i].file, version.empty() ? "-" : version, std::to_string(o.bytes.size()),
+                shape == Shape::library ? install::machine_of(o.bytes) : install::shape_name(shape), o.sha,
+                known.empty() ? "neither the package's nor kept in a backup" : known});
+    return shape == Shape::library;
+}
+
+int list_installed(const Args &a, std::ostream &out, std::ostream &err) {
+    Folder f;
+    std::string why;
+    if (files::info(a.app).kind != files::Kind::folder) return refuse(a, say(Msg::no_folder, {a.app}), err);
+    if (!look_at(a.app, f, err, why)) return refuse(a, why, err);
+    const std::map<std::string, std::string> sums = package_sums(a.package);
+    if (const std::string who = files::lock_holder(files::join(a.app, kLockFile)); !who.empty())
+        out << say(Msg::listing_lock, {who});
+    out << say(Msg::listing, {a.app});
+    bool whole = true;
+    for (int i = 0; i < kCount; ++i) whole = show_library(a, i, sums, f, out) && whole;
+    out << say(Msg::listing_package, {a.package, sums.empty() ? " (no SHA256SUMS: not a package)" : ""});
+    out << say(f.backups.empty() ? Msg::listing_no_backups : Msg::listing_backups);
+    for (const Backup &b : f.backups) {
+        std::string state = install::state_name(b.manifest.state);
+        if (!b.manifest.restored.empty()) state += cat(", put back ", b.manifest.restored.back());
+        out << say(Msg::listing_backup, {b.name, b.manifest.made, state});
+    }
+    if (f.unfinished >= 0 || !f.leftovers.empty()) {
+        const Backup *b = f.unfinished >= 0 ? &f.backups[static_cast<std::size_t>(f.unfinished)] : nullptr;
+        out << (b != nullptr ? say(Msg::interrupted_note, {b->name, install::state_name(b->manifest.state),
+                                                           rollback_command(a, b->name)})
+                             : say(Msg::leftovers_note,
+                                   {files::join(a.app, f.leftovers.front()), rollback_command(a, "")}));
+        whole = false;
+    }
+    return whole ? kDone : kBroken;
 }
 
 }  // namespace
+
+int install_load_side(const std::vector<std::string> &args) {
+    ParentLink link;
+    const std::size_t n = args.size();
+    if (n < 6 || args[n - 4] != "--pipe" || args[n - 2] != "--board" || !link.open(args[n - 3], args[n - 1])) {
+        std::cerr << "ufhost: --install-load-check is started by --install, not by hand\n";
+        return 2;
+    }
+    prepare_child_for_crashes();
+    std::string error;
+    for (std::size_t i = 1; error.empty() && i + 4 < n; ++i) {
+        const std::string path = loadable_path(args[i], error);
+        std::unique_ptr<ufengine::Library> library = path.empty() ? nullptr : ufengine::Library::open(path, error);
+        library.reset();  // UFTerminate, and unloaded
+        if (!error.empty()) error = cat(args[i], ": ", error);
+    }
+    link.write(error.empty() ? "ok" : error);
+    return error.empty() ? 0 : 2;
+}
 
 bool is_install_command(const std::vector<std::string> &args) {
     for (const std::string &a : args)
@@ -604,12 +821,12 @@ int install_command(const std::vector<std::string> &args, std::ostream &out, std
     Args a;
     std::string error;
     if (!parse(args, a, error)) {
-        err << "ufhost: " << error << "\n" << kUsage;
-        return 2;
+        err << say(Msg::bad_usage, {error});
+        return kUsageError;
     }
-    if (a.command == "--install") return install_files_of(a, out, err);
-    if (a.command == "--rollback") return rollback(a, out, err);
-    return installed(a, out, err);
+    if (a.command == "--install") return install_into(a, out, err);
+    if (a.command == "--rollback") return roll_back(a, out, err);
+    return list_installed(a, out, err);
 }
 
 }  // namespace ufhost

@@ -20,14 +20,25 @@
 #include "tools/ufhost/compare.h"
 #include "tools/ufhost/host.h"
 #include "tools/ufhost/install.h"
+#include "tools/ufhost/install_files.h"
+#include "tools/ufhost/messages.h"
 #include "tools/ufhost/platform.h"
 #include "tools/ufhost/text.h"
 
 namespace {
 
-constexpr const char *kUsage =
-    "usage: ufhost [OPTIONS] LIBRARY...\n"
-    "       ufhost --compare OLD NEW [--cases N] [--seed S] [--all]\n"
+constexpr const char *kSynopsis =
+    "usage: ufhost [-l] [-n] [-e LINE]... [-f SCRIPT]... LIBRARY...\n"
+    "       ufhost --compare OLD NEW [--cases N] [--seed S] [--all] [--show N]\n"
+    "                                [--library NAME] [--timeout SEC]\n"
+    "       ufhost --install APP [--accept-differences] [--package DIR]\n"
+    "       ufhost --rollback APP [BACKUP] [--package DIR]\n"
+    "       ufhost --installed APP [--package DIR]\n"
+    "       ufhost --help\n"
+    "\n";
+
+constexpr const char *kHostUsage =
+    "ufhost [OPTIONS] LIBRARY...\n"
     "Loads report-function libraries from their files, as the report engine does.\n"
     "\n"
     "  -l, --list            list each library's function table (the default when\n"
@@ -42,7 +53,9 @@ constexpr const char *kUsage =
     "2 bad usage or a file that is not a report-function library.\n"
     "A line may give a Number as an invoice's field prints it with the host's own\n"
     "Format(Number, decimals): Format(70.51000000000002, 2) is \"70,51\".\n"
-    "\n"
+    "\n";
+
+constexpr const char *kCompareUsage =
     "  --compare OLD NEW     put the same calls to two copies of one library (say the\n"
     "                        old sumlib.dll and a new one), each in a process of its\n"
     "                        own, and report every difference and crash\n"
@@ -55,23 +68,26 @@ constexpr const char *kUsage =
     "      --timeout SEC     the longest one script of calls may take (default 60;\n"
     "                        0: no limit)\n"
     "  Exit status: 0 no difference, 1 a difference or a crash, 2 bad usage or a\n"
-    "  file that cannot be loaded.\n";
+    "  file that cannot be loaded.\n"
+    "\n";
 
 struct Action {
     char kind;  // 'l', 'e', 'f'
     std::string argument;
 };
 
+// One line that says what was wrong: the whole help would push it off a
+// Windows console.
 int usage_error(const std::string &message) {
-    std::cerr << "ufhost: " << message << "\n" << kUsage;
+    std::cerr << ufhost::say(ufhost::Msg::bad_usage, {message});
     return 2;
 }
 
+int help();
+
 int compare_command(const std::vector<std::string> &args) {
     ufhost::CompareOptions options;
-    std::vector<std::string> rest;
-    for (const std::string &a : args)
-        if (a != "--compare") rest.push_back(a);
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
     std::string error;
     if (!ufhost::parse_compare_options(rest, options, error)) return usage_error(error);
     options.progress = ufhost::stderr_is_terminal();
@@ -133,6 +149,8 @@ int run_action(ufhost::Host &host, const Action &act, int &evals) {
         return host.run_script(line, ufhost::cat("eval ", ++evals), std::cout, std::cerr);
     }
     if (act.argument == "-") return host.run_script(std::cin, "<stdin>", std::cout, std::cerr);
+    if (ufhost::files::info(act.argument).kind == ufhost::files::Kind::folder)
+        return usage_error(ufhost::cat(act.argument, " is a folder: -f takes a script file"));
     std::ifstream file;
     ufhost::open_input(file, act.argument);
     if (!file) {
@@ -146,10 +164,7 @@ int host_command(const std::vector<std::string> &args) {
     tools::Options in(args);
     HostCommand c;
     if (!read_host_options(in, c)) return usage_error(in.error());
-    if (c.help) {
-        std::cout << kUsage << "\n" << ufhost::install_usage();
-        return 0;
-    }
+    if (c.help) return help();
     ufhost::Host host(c.options);
     if (!load_libraries(host, c.libraries)) return 2;
     int evals = 0;
@@ -159,15 +174,39 @@ int host_command(const std::vector<std::string> &args) {
     return std::cout ? 0 : 1;
 }
 
+int install_command(const std::vector<std::string> &args) { return ufhost::install_command(args, std::cout, std::cerr); }
+
+/* ufhost's commands: the first argument chooses one, else the host runs
+   the arguments.  A child process's entry is started by ufhost itself and
+   has no usage. */
+struct Command {
+    const char *flag;
+    int (*run)(const std::vector<std::string> &args);
+    const char *usage;
+};
+
+const Command kCommands[] = {
+    {"--compare-side", ufhost::compare_side, nullptr},
+    {"--install-load-check", ufhost::install_load_side, nullptr},
+    {"--compare", compare_command, kCompareUsage},
+    {"--install", install_command, ufhost::install_usage()},
+    {"--rollback", install_command, nullptr},
+    {"--installed", install_command, nullptr},
+};
+
+int help() {
+    std::cout << kSynopsis << kHostUsage;
+    for (const Command &c : kCommands)
+        if (c.usage != nullptr) std::cout << c.usage;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     ufhost::setup_standard_streams();
     const std::vector<std::string> args = ufhost::utf8_arguments(argc, argv);
-    if (!args.empty() && args[0] == "--compare-side") return ufhost::compare_side(args);
-    if (!args.empty() && args[0] == "--install-load-check") return ufhost::install_load_side(args);
-    if (ufhost::is_install_command(args)) return ufhost::install_command(args, std::cout, std::cerr);
-    for (const std::string &a : args)
-        if (a == "--compare") return compare_command(args);
+    for (const Command &c : kCommands)
+        if (!args.empty() && args[0] == c.flag) return c.run(args);
     return host_command(args);
 }
