@@ -93,8 +93,7 @@ TEST(LeiaMe, QuotesEveryMessage) {
         printed.insert(one_line(m.text));
         EXPECT_EQ(in_table.count(one_line(m.text)), 1u)
             << kGuide << " does not quote message " << static_cast<int>(m.id)
-            << " in its table of messages, as its template:\n  \""
-            << one_line(m.text) << "\"";
+            << " in its table of messages, as its template:\n  \"" << one_line(m.text) << "\"";
     }
     for (const std::string &q : in_table)
         EXPECT_EQ(printed.count(q), 1u) << kGuide << " quotes a message ufhost does not print:\n  \"" << q << "\"";
