@@ -26,6 +26,9 @@ endif()
 # Notepad before Windows 10 shows a file without carriage returns as one line.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/README-Windows.txt.in ${PROJECT_BINARY_DIR}/README-Windows.txt
                @ONLY NEWLINE_STYLE CRLF)
+# The shop's guide, in Portuguese: UTF-8 here, as in the repository;
+# tools/package.sh ships it in Windows-1252 with CRLF line ends.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/LEIA-ME.txt.in ${PROJECT_BINARY_DIR}/LEIA-ME.txt @ONLY)
 
 set(uf_package_lines)
 foreach(lib sumlib monlib fxlib)
@@ -40,7 +43,8 @@ list(APPEND uf_package_lines
   "main\tinclude/uf_engine.h\t${PROJECT_SOURCE_DIR}/include/uf_engine.h"
   "main\texamples/invoice.ufs\t${PROJECT_SOURCE_DIR}/examples/invoice.ufs"
   "main\texamples/invoice.expected\t${PROJECT_SOURCE_DIR}/examples/invoice.expected"
-  "main\tREADME-Windows.txt\t${PROJECT_BINARY_DIR}/README-Windows.txt")
+  "main\tREADME-Windows.txt\t${PROJECT_BINARY_DIR}/README-Windows.txt"
+  "main\tLEIA-ME.txt\t${PROJECT_BINARY_DIR}/LEIA-ME.txt")
 # The function reference for report designers (tools/reference).
 if(TARGET reference)
   foreach(page referencia-funcoes.html referencia-funcoes.md)

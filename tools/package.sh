@@ -7,6 +7,8 @@
 #                                         application loads), ufhost.exe,
 #                                         .def files, import libraries,
 #                                         headers, the example, README-Windows.txt,
+#                                         LEIA-ME.txt (the shop's guide, in
+#                                         Portuguese, in Windows-1252),
 #                                         the function reference (doc/),
 #                                         and SHA256SUMS of these files (which
 #                                         ufhost --install checks); text files
@@ -62,6 +64,15 @@ normalise() {
 crlf_texts() {
   find "$1" -type f \( -name '*.txt' -o -name '*.md' -o -name '*.ufs' -o -name '*.expected' -o -name '*.html' \) \
     -exec sed -i 's/\r*$/\r/' {} +
+}
+
+# The shop's guide, kept in the repository as UTF-8, in Windows-1252: the
+# code page Notepad on a Portuguese Windows XP reads a file without a
+# byte-order mark in.  iconv stops at a character that has no
+# Windows-1252 form.
+windows_1252() {
+  iconv -f UTF-8 -t WINDOWS-1252 "$1" >"$1.cp1252"
+  mv "$1.cp1252" "$1"
 }
 
 # zip_tree STAGE FOLDER ZIP: FOLDER (inside STAGE) as ZIP, names sorted, no
@@ -134,6 +145,7 @@ for preset in mingw32 mingw64; do
     # The unpacked folder checks itself: ufhost --install reads this before
     # it copies a library anywhere.
     if [ "$part" = main ]; then
+      windows_1252 "$stage/$folder/LEIA-ME.txt"
       crlf_texts "$stage/$folder"
       (cd "$stage/$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum) >"$stage/SHA256SUMS"
       mv "$stage/SHA256SUMS" "$stage/$folder/SHA256SUMS"

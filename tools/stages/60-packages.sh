@@ -6,7 +6,7 @@
 #   - SHA256SUMS checks out; each package unpacks into an empty folder and
 #     holds exactly the files it should, the function reference among them;
 #     the Windows packages' text files end their lines with CRLF, the Linux
-#     package's with LF;
+#     package's with LF; their LEIA-ME.txt is the build's, in Windows-1252;
 #   - every DLL and report host of the Windows packages is checked as
 #     shipped (tests/windows/check_dll.cmake): stripped, its debug file in
 #     the debug package (same CRC), imports from the allow-list (Windows XP
@@ -106,7 +106,7 @@ expect_files "$U/linux/$linux" bin/ufhost include/uf_engine.h share/uflibs/examp
 for w in win32 win64; do
   host=()
   [ -f "$U/$w/uflibs-$version-$w/ufhost.exe" ] && host=(ufhost.exe ufhost.exe.debug)
-  expect_files "$U/$w/uflibs-$version-$w" README-Windows.txt SHA256SUMS include/uf_engine.h examples/invoice.ufs \
+  expect_files "$U/$w/uflibs-$version-$w" README-Windows.txt LEIA-ME.txt SHA256SUMS include/uf_engine.h examples/invoice.ufs \
     examples/invoice.expected "${host[@]}" "${reference[@]/#/doc/}" \
     $(for l in sumlib monlib fxlib; do echo $l.dll $l.dll.debug include/$l.h lib/$l.def lib/$l.dll.a; done)
 done
@@ -138,6 +138,25 @@ for w in win32 win64; do
   [ $found -ge 5 ] || { echo "packages: $w: only $found text files" >&2; exit 1; }
   if grep -q $'\r' "$U/$w/uflibs-$version-$w/SHA256SUMS"; then
     echo "packages: $w: SHA256SUMS has carriage returns" >&2
+    exit 1
+  fi
+done
+# LEIA-ME.txt in Windows-1252, which Notepad on Windows XP shows with its
+# accents: read back as such, it is the build's UTF-8 text, carriage
+# returns aside.  A file shipped as UTF-8, or with a byte Windows-1252
+# leaves undefined, reads back otherwise.
+for w in win32 win64; do
+  case $w in
+    win32) B=${T}mingw32 ;;
+    win64) B=${T}mingw64 ;;
+  esac
+  leia=$U/$w/uflibs-$version-$w/LEIA-ME.txt
+  if ! iconv -f WINDOWS-1252 -t UTF-8 "$leia" | tr -d '\r' | cmp -s - "$B/LEIA-ME.txt"; then
+    echo "packages: $w: LEIA-ME.txt is not $B/LEIA-ME.txt in Windows-1252" >&2
+    exit 1
+  fi
+  if ! LC_ALL=C grep -q -P '[\x80-\xFF]' "$leia"; then
+    echo "packages: $w: LEIA-ME.txt has no accented letter: not the Portuguese guide" >&2
     exit 1
   fi
 done
