@@ -211,7 +211,7 @@ expect_same("the report of partial/" "${out}"
 if(NOT WINDOWS)
   foreach(args "--find" "--find;a;b" "--find;${WORK}/nowhere" "--find;${tree};--progress;x" "--find;${tree};--frobnicate")
     run_find(STATUS 2 ARGS ${args})
-    if(NOT err MATCHES "^ufhost: [^\n]+\nusage: ufhost --find FOLDER")
+    if(NOT err MATCHES "^ufhost: [^\n]+\n\\(ufhost --help shows every command and option\\)\n$")
       fail("ufhost ${args}: standard error\n${err}")
     endif()
   endforeach()
