@@ -85,7 +85,7 @@ file(REMOVE_RECURSE ${WORK})
 put_three(${tree}/app)
 set(backup ${tree}/app/uflibs-backup-20260102-030405)
 put_three(${backup})
-file(WRITE ${backup}/manifest.txt "uflibs backup\nmade\t2026-01-02 03:04:05\nrestored\t2026-01-03 04:05:06\n")
+file(WRITE ${backup}/manifest.txt "uflibs backup\nmade\t2026-01-02 03:04:05\nfile\t${sumlib_name}\t1\t0000000000000000000000000000000000000000000000000000000000000000\t\nrestored\t2026-01-03 04:05:06\n")
 put_three(${tree}/app-other)
 foreach(name IN LISTS names)
   execute_process(COMMAND ${EMULATOR} ${TOOL} machine ${tree}/app-other/${name} RESULT_VARIABLE rc)
@@ -170,7 +170,7 @@ endif()
 math(EXPR searched "${found} + 2")
 set(wanted
   "${tree}/app  (an application's folder)\n${libraries}"
-  "${backup}  (a backup of ufhost --install, made 2026-01-02 03:04:05, put back 2026-01-03 04:05:06)\n${libraries}"
+  "${backup}  (a backup of ufhost --install, made 2026-01-02 03:04:05, restored, put back 2026-01-03 04:05:06)\n${libraries}"
   "${tree}/app-other  (an application's folder)\n${libraries_other}"
   "${tree}/not-libraries  (an application's folder)\n${not_libraries}"
   "${tree}/package  (a package: its SHA256SUMS lists them, and they match it)\n${libraries}"
@@ -190,7 +190,7 @@ endif()
 
 # A progress line for every folder, each written over the last, and
 # cleared at the end; the report the same.
-run_find(STATUS 0 ARGS --progress 1 --find ${tree})
+run_find(STATUS 0 ARGS --find ${tree} --progress 1)
 expect_same("the report with --progress 1" "${out}" "${wanted}")
 if(NOT err MATCHES "^(\rsearched [1-9][0-9]*, found [0-9]+: [^\r\n]+)+\r +\r$")
   fail("the progress lines:\n${err}")

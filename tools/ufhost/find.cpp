@@ -84,7 +84,7 @@ bool read_find_options(const std::vector<std::string> &args, FindOptions &o, std
     }
     if (in.ok() && !o.help && plain.size() != 1)
         in.fail(plain.empty() ? "--find needs the FOLDER to search" : "--find takes one FOLDER");
-    else if (in.ok() && !o.help && !files::is_folder(plain[0]))
+    else if (in.ok() && !o.help && files::info(plain[0]).kind != files::Kind::folder)
         in.fail(cat("--find: no folder ", plain[0]));
     error = in.error();
     if (!in.ok() || o.help) return in.ok();
@@ -154,7 +154,7 @@ bool package_kind(Found &f) {
     std::string text, error;
     std::map<std::string, std::string> sums;
     const std::string path = files::join(f.folder, kSumsFile);
-    if (!files::is_file(path) || !files::read(path, text, error) || !install::parse_sums(text, sums, error))
+    if (!files::read(path, text, error) || !install::parse_sums(text, sums, error))
         return false;
     std::string damaged;
     for (const Library &l : f.library) {
@@ -170,12 +170,11 @@ bool package_kind(Found &f) {
 
 /* A backup folder of ufhost --install: its manifest.txt reads as one. */
 bool backup_kind(Found &f) {
-    std::string text, error;
+    std::string text, error, warning;
     install::Manifest m;
     const std::string path = files::join(f.folder, kManifestFile);
-    if (!files::is_file(path) || !files::read(path, text, error) || !install::parse_manifest(text, m, error))
-        return false;
-    f.kind = cat("a backup of ufhost --install, made ", m.made,
+    if (!files::read(path, text, error) || !install::parse_manifest(text, m, error, warning)) return false;
+    f.kind = cat("a backup of ufhost --install, made ", m.made, ", ", install::state_name(m.state),
                  m.restored.empty() ? "" : cat(", put back ", m.restored.back()));
     return true;
 }
