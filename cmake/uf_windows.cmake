@@ -105,6 +105,7 @@ function(uf_windows_program name description)
   if(NOT sources)
     uf_version_resource(${name} "${description}" ${name}.exe VFT_APP)
   endif()
+  uf_program_manifest(${name})
   uf_split_debug_info(${name} ${name})
   set(seen ${name})
   set(queue ${name})
@@ -123,6 +124,21 @@ function(uf_windows_program name description)
       endif()
     endforeach()
   endwhile()
+endfunction()
+
+# uf_program_manifest(<target>)
+#
+# The application manifest (resource 1 of type 24), asking to run as the
+# user who starts the program (uf_program.manifest.in says why).
+function(uf_program_manifest name)
+  set(UF_RC_NAME ${name})
+  set(UF_RC_FILE_NAME ${name}.exe)
+  set(UF_RC_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+  set(manifest ${CMAKE_CURRENT_BINARY_DIR}/${name}.exe.manifest)
+  configure_file(${UF_WINDOWS_CMAKE_DIR}/uf_program.manifest.in ${manifest} @ONLY)
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.manifest.rc
+       CONTENT "/* The application manifest of ${name}.exe. */\n1 24 \"${manifest}\"\n")
+  target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}.manifest.rc)
 endfunction()
 
 # uf_version_resource(<target> <description> <file name> <VFT_DLL|VFT_APP>)

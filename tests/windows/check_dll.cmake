@@ -2,7 +2,7 @@
 #       [-DDEBUG_FILE=<file>] [-DMAX_BYTES=<n>]
 #       [-DALLOWED=<allowed_imports.txt> [-DALLOWED_ALSO=<list>]
 #        [-DOLDEST_WINDOWS=<version>]]
-#       [-DNO_START_UP=ON] -P check_dll.cmake
+#       [-DNO_START_UP=ON] [-DMANIFEST=<level>] -P check_dll.cmake
 #
 # A shipped Windows file as users get it:
 #   - stripped, with a .gnu_debuglink naming DEBUG_FILE (default FILE.debug)
@@ -17,7 +17,10 @@
 #     point runs no C runtime start-up, so a constructor in the
 #     __CTOR_LIST__ table, an initializer or TLS callback table (.ctors,
 #     .init_array, .CRT), or a TLS directory would never run as meant (and
-#     Windows XP sets up no static TLS for a DLL loaded by LoadLibrary).
+#     Windows XP sets up no static TLS for a DLL loaded by LoadLibrary);
+#   - with MANIFEST, an application manifest asking for that execution
+#     level (asInvoker: never elevated, its writes never virtualized), and
+#     no trace of the install tests' fault switch.
 # Also run by tools/stages/60-packages.sh on the unpacked packages.
 cmake_minimum_required(VERSION 3.25)
 
@@ -200,6 +203,20 @@ if(NO_START_UP)
   elseif(EXISTS ${DEBUG_FILE})
     string(APPEND problems "\n  ${debug_name} has no __CTOR_LIST__ and __DTOR_LIST__ to check")
   endif()
+endif()
+
+# --- A program's manifest, and no test build's switch.
+if(MANIFEST)
+  file(READ ${FILE} contents HEX)
+  foreach(text "requestedExecutionLevel level=\"${MANIFEST}\"" "UFHOST_FAULT")
+    string(HEX "${text}" hex)
+    string(FIND "${contents}" "${hex}" at)
+    if(text MATCHES "^requested" AND at EQUAL -1)
+      string(APPEND problems "\n  no application manifest asking to run ${MANIFEST}")
+    elseif(text STREQUAL "UFHOST_FAULT" AND NOT at EQUAL -1)
+      string(APPEND problems "\n  holds the fault switch of the test build (UFHOST_FAULT)")
+    endif()
+  endforeach()
 endif()
 
 if(problems)

@@ -188,10 +188,16 @@ for w in win32 win64; do
   if [ -f "$D/ufhost.exe" ]; then
     cmake -DFILE="$D/ufhost.exe" -DOBJDUMP=$triple-objdump -DNM=$triple-nm \
       -DALLOWED=tests/windows/allowed_imports.txt -DALLOWED_ALSO=tests/windows/allowed_imports_ufhost.txt \
-      "${oldest[@]}" -P tests/windows/check_dll.cmake
+      "${oldest[@]}" -DMANIFEST=asInvoker -P tests/windows/check_dll.cmake
   fi
 done
 part "Windows files as shipped"
+
+# The fault switch of the install tests is only in their own build.
+if grep -a -c UFHOST_FAULT "$U/linux/$linux/bin/ufhost" >/dev/null; then
+  echo "packages: the Linux bin/ufhost holds the install tests' fault switch" >&2
+  exit 1
+fi
 
 # --- The example, from the unpacked folders.
 expected=$PWD/examples/invoice.expected
