@@ -4,7 +4,7 @@
 #include <optional>
 #include <ostream>
 
-#include "tools/calls/probes.h"
+#include "tools/calls/sequence.h"
 #include "tools/options/options.h"
 #include "tools/ufhost/compare_report.h"
 #include "tools/ufhost/compare_side.h"
@@ -20,13 +20,6 @@ using Clock = std::chrono::steady_clock;
    every script has been judged long before. */
 constexpr long kMostCrashes = 100;
 
-uint64_t splitmix64(uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
 /* ---- the comparison ---- */
 
 class Comparison {
@@ -37,7 +30,7 @@ public:
           err_(err),
           report_(out, o),
           watchdog_(o.timeout),
-          probes_(probe_count(c, !o.all)),
+          probes_(calls::probe_count(c, !o.all)),
           scripts_(probes_ + o.cases),
           sides_{ComparisonSide("OLD", o.old_file, o, scripts_, watchdog_),
                  ComparisonSide("NEW", o.new_file, o, scripts_, watchdog_)} {}
@@ -91,7 +84,7 @@ private:
     /* Runs script k on both sides; false when a side crashed and both
        must start again. */
     bool run_script(long k) {
-        script_of(c_, o_.seed, k, !o_.all, script_);
+        calls::script_of(c_, o_.seed, k, !o_.all, script_);
         // Each side sends a script whole once it has run: a side that
         // crashed sent nothing of it.
         bool both = true;
@@ -163,8 +156,12 @@ private:
         ++s.crashes;
     }
 
-    /* Script k by its source: the probes first, then the random scripts. */
-    std::string where(long k) const { return k < probes_ ? cat("probe script ", k) : cat("script ", k - probes_); }
+    /* Script k by its source: the probes first, each with what it tries,
+       then the random scripts. */
+    std::string where(long k) const {
+        return k < probes_ ? cat("probe script ", k, " (", calls::probe_name(c_, k, !o_.all), ")")
+                           : cat("script ", k - probes_);
+    }
     std::string restart_text(long next) const {
         return next < scripts_ ? cat("Both sides start again at ", where(next), ".") : std::string();
     }
@@ -238,22 +235,6 @@ void number_option(tools::Options &in, CompareOptions &o) {
 }
 
 }  // namespace
-
-long probe_count(const calls::Catalogue &c, bool cautious) {
-    return static_cast<long>(calls::probe_scripts(c, cautious).size());
-}
-
-void script_of(const calls::Catalogue &c, uint64_t seed, long k, bool cautious, calls::Script &out) {
-    const std::vector<calls::Script> &probes = calls::probe_scripts(c, cautious);
-    if (k < static_cast<long>(probes.size())) {
-        out = probes[static_cast<std::size_t>(k)];
-        return;
-    }
-    k -= static_cast<long>(probes.size());
-    uint64_t random = splitmix64(seed ^ splitmix64(static_cast<uint64_t>(k)));
-    if (random == 0) random = 1;  // the one state xorshift never leaves
-    c.script(random, cautious, out);
-}
 
 bool parse_compare_options(const std::vector<std::string> &args, CompareOptions &o, std::string &error) {
     tools::Options in(args);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tools/calls/calls.h"
-#include "tools/ufhost/compare.h"
+#include "tools/ufhost/compare_options.h"
 
 namespace ufhost {
 

@@ -18,6 +18,7 @@
 
 #include "tools/options/options.h"
 #include "tools/ufhost/compare.h"
+#include "tools/ufhost/compare_child.h"
 #include "tools/ufhost/host.h"
 #include "tools/ufhost/install.h"
 #include "tools/ufhost/platform.h"
