@@ -182,7 +182,7 @@ std::vector<ProbeScript> make(const Catalogue &c, bool cautious) {
         scripts.clear();
         if (p.one != nullptr) p.one(c, scripts.emplace_back());
         if (p.many != nullptr) p.many(scripts, cautious);
-        for (Script &s : scripts) out.push_back({p.name, std::move(s)});
+        for (Script &s : scripts) out.push_back({p.name, std::move(s), p.many != nullptr});
     }
     return out;
 }

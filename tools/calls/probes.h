@@ -24,6 +24,7 @@ namespace calls {
 struct ProbeScript {
     const char *name;
     Script script;
+    bool sweep;  // put by a probe of many scripts
 };
 
 /* The probe scripts of that library, made from its table of probes on

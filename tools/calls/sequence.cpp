@@ -33,4 +33,15 @@ const char *probe_name(const Catalogue &c, long k, bool cautious) {
     return k >= 0 && k < static_cast<long>(probes.size()) ? probes[static_cast<std::size_t>(k)].name : nullptr;
 }
 
+void run_sequence(const Catalogue &c, uint64_t seed, long calls, bool sweeps, Side &left, Side &right, Tally &tally,
+                  const std::function<void(const Difference &)> &report) {
+    for (const ProbeScript &p : probe_scripts(c, false))
+        if (sweeps || !p.sweep) run(c, p.script, left, right, tally, report);
+    Script script;
+    for (long k = probe_count(c, false); tally.calls < calls; ++k) {
+        script_of(c, seed, k, false, script);
+        run(c, script, left, right, tally, report);
+    }
+}
+
 }  // namespace calls

@@ -25,6 +25,13 @@ void script_of(const Catalogue &c, uint64_t seed, long k, bool cautious, Script 
 /* What script k tries: the probe's name, or null for a random script. */
 const char *probe_name(const Catalogue &c, long k, bool cautious);
 
+/* The sequence put to two sides in this process, script by script from
+   the first probe: every probe (but the sweeps of many scripts, unless
+   `sweeps`), then random scripts until at least `calls` calls were made in
+   all; not cautious, every input there is. */
+void run_sequence(const Catalogue &c, uint64_t seed, long calls, bool sweeps, Side &left, Side &right, Tally &tally,
+                  const std::function<void(const Difference &)> &report);
+
 }  // namespace calls
 
 #endif

@@ -8,6 +8,7 @@
 #include "tools/options/options.h"
 #include "tools/ufhost/compare_report.h"
 #include "tools/ufhost/compare_side.h"
+#include "tools/ufhost/libraries.h"
 #include "tools/ufhost/compare_watch.h"
 #include "tools/ufhost/text.h"
 
@@ -207,18 +208,18 @@ private:
 
 /* The library that both file names name; false and a message otherwise. */
 bool library_of_files(CompareOptions &o, std::string &error) {
-    const calls::Catalogue *a = calls::catalogue_for(o.old_file), *b = calls::catalogue_for(o.new_file);
+    const LibraryFile *a = library_of_file(o.old_file), *b = library_of_file(o.new_file);
     if (a == nullptr || b == nullptr) {
         error = cat("cannot tell from its name which library ", a == nullptr ? o.old_file : o.new_file,
                     " is; name it with --library sumlib, monlib or fxlib");
         return false;
     }
     if (a != b) {
-        error = cat(o.old_file, " is ", a->library, " and ", o.new_file, " is ", b->library,
+        error = cat(o.old_file, " is ", a->name, " and ", o.new_file, " is ", b->name,
                     ": compare two copies of the same library");
         return false;
     }
-    o.library = a->library;
+    o.library = a->name;
     return true;
 }
 
