@@ -17,12 +17,18 @@
 #include <iosfwd>
 
 #include "tools/ufhost/compare_options.h"
+#include "tools/ufhost/compare_result.h"
 
 namespace ufhost {
 
-/* Runs the comparison and reports on out.  0 when nothing differed and
-   nothing crashed, 1 when something did, 2 when a file cannot be loaded or
-   the two are not the same library. */
+/* Runs the comparison: what it found (compare_result.h), its status
+   among them.  Messages of its own (a file that cannot be loaded, a
+   progress line when options.progress) go to err. */
+Comparison compare(const CompareOptions &options, std::ostream &err);
+
+/* compare(), then print_report() on out; the status.  0 when nothing
+   differed and nothing crashed, 1 when something did, 2 when a file cannot
+   be loaded or the two are not the same library. */
 int compare_libraries(const CompareOptions &options, std::ostream &out, std::ostream &err);
 
 }  // namespace ufhost

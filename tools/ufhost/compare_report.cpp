@@ -52,6 +52,19 @@ std::string right(long n, std::size_t width) {
 
 }  // namespace
 
+void print_report(const Comparison &found, std::ostream &out) {
+    if (found.catalogue == nullptr) return;
+    Report report(out, found.options);
+    report.header(*found.catalogue, found.probes);
+    for (const Comparison::Finding &f : found.findings) {
+        if (f.crash)
+            report.crash(f.where, f.call_text, f.old_result, f.new_result, f.after);
+        else
+            report.difference(f.where, f.call - 1, {f.call_text, f.old_result, f.new_result});
+    }
+    if (found.status != 2) report.summary(found.tally, found.never, found.totals);
+}
+
 void Report::header(const calls::Catalogue &c, long probes) {
     out_ << "Comparing two copies of " << c.library << "\n"
          << "  OLD  " << o_.old_file << "\n"
