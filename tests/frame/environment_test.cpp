@@ -26,6 +26,15 @@ std::vector<calls::FpEnv> environments() {
     return all;
 }
 
+/* The probes' sweeps (every turn of every rounding, documents of every
+   line type): a few seconds natively, minutes under qemu-i386 in each of
+   its environments; there the DLL runner puts them, in its default one. */
+#if defined(__i386__)
+constexpr bool kSweeps = false;
+#else
+constexpr bool kSweeps = true;
+#endif
+
 void compare(const std::string &path) {
     const calls::Catalogue *c = calls::catalogue_for(path);
     ASSERT_NE(c, nullptr);
@@ -40,7 +49,7 @@ void compare(const std::string &path) {
         calls::Tally tally;
         int shown = 0;
         calls::run_sequence(
-            *c, 0x9E3779B97F4A7C15ull, 20000, true, *left, *right, tally, [&](const calls::Difference &d) {
+            *c, 0x9E3779B97F4A7C15ull, 20000, kSweeps, *left, *right, tally, [&](const calls::Difference &d) {
                 if (++shown <= 5)
                     ADD_FAILURE() << d.call << "\n  " << env.name << ": " << d.left << "\n  default: " << d.right;
             });
