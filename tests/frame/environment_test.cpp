@@ -1,14 +1,15 @@
 /* The three built libraries under the floating-point environments hosts
-   leave behind: every export and every table row, over whole documents,
-   set-ups and conversions, gives the same bits as in the default
-   environment, hands the caller's environment back and traps nowhere (an
-   unmasked exception would end this test with SIGFPE). */
+   leave behind: every export and every table row, over the probes and
+   random documents, set-ups and conversions, gives the same bits as in
+   the default environment, hands the caller's environment back and traps
+   nowhere (an unmasked exception would end this test with SIGFPE). */
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "tests/support/files.h"
 #include "tools/calls/calls.h"
+#include "tools/calls/sequence.h"
 
 namespace {
 
@@ -25,6 +26,15 @@ std::vector<calls::FpEnv> environments() {
     return all;
 }
 
+/* The probes' sweeps (every turn of every rounding, documents of every
+   line type): a few seconds natively, minutes under qemu-i386 in each of
+   its environments; there the DLL runner puts them, in its default one. */
+#if defined(__i386__)
+constexpr bool kSweeps = false;
+#else
+constexpr bool kSweeps = true;
+#endif
+
 void compare(const std::string &path) {
     const calls::Catalogue *c = calls::catalogue_for(path);
     ASSERT_NE(c, nullptr);
@@ -37,16 +47,12 @@ void compare(const std::string &path) {
         auto right = calls::native_side(fresh_copy(path, "default"), calls::FpEnv{}, error);
         ASSERT_NE(right, nullptr) << error;
         calls::Tally tally;
-        uint64_t random = 0x9E3779B97F4A7C15ull;
-        calls::Script script;
         int shown = 0;
-        while (tally.calls < 20000) {
-            c->script(random, false, script);
-            calls::run(*c, script, *left, *right, tally, [&](const calls::Difference &d) {
+        calls::run_sequence(
+            *c, 0x9E3779B97F4A7C15ull, 20000, kSweeps, *left, *right, tally, [&](const calls::Difference &d) {
                 if (++shown <= 5)
                     ADD_FAILURE() << d.call << "\n  " << env.name << ": " << d.left << "\n  default: " << d.right;
             });
-        }
         EXPECT_EQ(tally.differences, 0);
         const auto missing = calls::not_called(*c, left->rows(), tally);
         EXPECT_TRUE(missing.empty()) << missing.size() << " never called, the first " << missing.front();

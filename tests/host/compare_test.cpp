@@ -13,6 +13,7 @@
 
 #include "tests/support/rounding_formula.h"
 #include "tools/calls/probes.h"
+#include "tools/calls/sequence.h"
 #include "tools/ufhost/compare.h"
 #include "tools/ufhost/records.h"
 
@@ -81,13 +82,13 @@ TEST(CompareScripts, ScriptKIsTheSameWhereverASideStarts) {
     const calls::Catalogue &c = calls::sumlib_catalogue();
     calls::Script a, b, other;
     // A random script, after the probes, which every seed puts alike.
-    const long k = ufhost::probe_count(c, true) + 17;
-    ufhost::script_of(c, 42, k, true, a);
-    for (long j = 0; j < k; ++j) ufhost::script_of(c, 42, j, true, other);
-    ufhost::script_of(c, 42, k, true, b);
+    const long k = calls::probe_count(c, true) + 17;
+    calls::script_of(c, 42, k, true, a);
+    for (long j = 0; j < k; ++j) calls::script_of(c, 42, j, true, other);
+    calls::script_of(c, 42, k, true, b);
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(calls::describe(a[i]), calls::describe(b[i]));
-    ufhost::script_of(c, 43, k, true, other);
+    calls::script_of(c, 43, k, true, other);
     std::string x, y;
     for (const calls::Step &s : a) x += calls::describe(s);
     for (const calls::Step &s : other) y += calls::describe(s);
@@ -97,12 +98,12 @@ TEST(CompareScripts, ScriptKIsTheSameWhereverASideStarts) {
 TEST(CompareScripts, TheProbesComeFirstAndAreTheSameForEverySeed) {
     for (const calls::Catalogue *c :
          {&calls::sumlib_catalogue(), &calls::monlib_catalogue(), &calls::fxlib_catalogue()}) {
-        const long probes = ufhost::probe_count(*c, true);
+        const long probes = calls::probe_count(*c, true);
         EXPECT_GT(probes, 20) << c->library;
         for (long k : {0L, probes / 2, probes - 1}) {
             calls::Script a, b;
-            ufhost::script_of(*c, 1, k, true, a);
-            ufhost::script_of(*c, 99, k, true, b);
+            calls::script_of(*c, 1, k, true, a);
+            calls::script_of(*c, 99, k, true, b);
             ASSERT_EQ(a.size(), b.size()) << c->library << " probe script " << k;
             ASSERT_FALSE(a.empty());
             for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(calls::describe(a[i]), calls::describe(b[i]));
@@ -204,9 +205,12 @@ const std::vector<Kind> &kinds() {
          }},
         {"VAT regimes other than 0 or 1",
          [](const calls::Step &s, const std::set<int> &) {
-             if (s.name == "InicializaTotais" || s.name == "CRUFLPROXY_InicializaTotais")
-                 return s.args[3].i != 0 && s.args[3].i != 1;
-             return s.name == "CRWInicializaTotais" && number(s, 3) != 0 && number(s, 3) != 100;
+             // The regime is read from its low 16 bits: 65537 is 1.
+             const auto other = [](int32_t r) { return static_cast<int16_t>(r) != 0 && static_cast<int16_t>(r) != 1; };
+             if (s.name == "InicializaTotais" || s.name == "CRUFLPROXY_InicializaTotais") return other(s.args[3].i);
+             // The handle of no record (0) sets nothing up.
+             return s.name == "CRWInicializaTotais" && (s.engine[0].handle_of >= 0 || number(s, 0) != 0) &&
+                    (beyond_32_bits(number(s, 3)) || other(static_cast<int32_t>(number(s, 3) / 100)));
          }},
         {"VAT codes longer than 7 characters",
          [](const calls::Step &s, const std::set<int> &) {
@@ -216,7 +220,9 @@ const std::vector<Kind> &kinds() {
          [](const calls::Step &s, const std::set<int> &) {
              if (s.name == "TotalIvaArtigos" || s.name == "CRUFLPROXY_MovimentoTipoArtigo1")
                  return s.args[1].i < 10 || s.args[1].i > 29;
-             return s.name == "CRWMovimentoTipoArtigo1" && (number(s, 1) < 1000 || number(s, 1) > 2900);
+             // The handle of no record (0) reads nothing.
+             return s.name == "CRWMovimentoTipoArtigo1" && (s.engine[0].handle_of >= 0 || number(s, 0) != 0) &&
+                    (number(s, 1) < 1000 || number(s, 1) > 2900);
          }},
         {"error-table indexes other than 0",
          [](const calls::Step &s, const std::set<int> &) {
@@ -227,6 +233,14 @@ const std::vector<Kind> &kinds() {
     return k;
 }
 
+/* A call of a table row with fewer parameters than the row names. */
+bool short_of_a_parameter(const calls::Catalogue &c, const calls::Step &s) {
+    if (!s.report) return false;
+    for (const ufengine::Row &r : c.rows())
+        if (r.name == s.name) return s.engine.size() < r.parameters.size();
+    return false;
+}
+
 /* How many steps of each kind 3000 scripts of each library put. */
 std::map<std::string, long> count_kinds(bool cautious) {
     std::map<std::string, long> seen;
@@ -234,10 +248,11 @@ std::map<std::string, long> count_kinds(bool cautious) {
          {&calls::sumlib_catalogue(), &calls::monlib_catalogue(), &calls::fxlib_catalogue()}) {
         calls::Script script;
         for (long k = 0; k < 3000; ++k) {
-            ufhost::script_of(*c, 5, k, cautious, script);
+            calls::script_of(*c, 5, k, cautious, script);
             std::set<int> released;
             for (std::size_t i = 0; i < script.size(); ++i) {
                 const calls::Step &s = script[i];
+                if (short_of_a_parameter(*c, s)) continue;  // it returns 6 and does nothing
                 for (const Kind &kind : kinds())
                     if (kind.in(s, released)) ++seen[kind.name];
                 if (s.name.find("LibertaTotais") != std::string::npos) {
@@ -253,7 +268,8 @@ std::map<std::string, long> count_kinds(bool cautious) {
 TEST(CompareScripts, CautiousScriptsLeaveOutEveryListedKindAndAllPutsEach) {
     const std::map<std::string, long> cautious = count_kinds(true), all = count_kinds(false);
     for (const Kind &kind : kinds()) {
-        EXPECT_EQ(cautious.count(kind.name), 0u) << kind.name << ": " << cautious.at(kind.name) << " steps";
+        EXPECT_EQ(cautious.count(kind.name), 0u)
+            << kind.name << ": " << (cautious.count(kind.name) != 0 ? cautious.at(kind.name) : 0) << " steps";
         EXPECT_GT(all.count(kind.name), 0u) << kind.name << ": never put with --all";
     }
     // And the report names each kind the catalogues leave out.

@@ -73,11 +73,13 @@ std::string pe(uint16_t machine) {
     return b;
 }
 
+/* The first four bytes of every ELF file; a table, so that the formatter
+   does not split a literal of them. */
+constexpr char kElfMagic[4] = {0x7F, 'E', 'L', 'F'};
+
 std::string elf(uint8_t machine) {
     std::string b(64, '\0');
-    b.replace(0, 4,
-              "\x7f"
-              "ELF");
+    b.replace(0, 4, kElfMagic, 4);
     b[5] = 1;  // little-endian
     b[18] = static_cast<char>(machine);
     return b;

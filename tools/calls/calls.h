@@ -173,6 +173,29 @@ struct Entry {
     NativeCall native;
 };
 
+struct Catalogue;
+
+/* A probe: fixed calls that try one case where an old library may turn
+   otherwise than ours, named after what they try.  Most are a script of
+   their own (one); a sweep over many inputs (many) puts several. */
+struct Probe {
+    const char *name;
+    void (*one)(const Catalogue &c, Script &out) = nullptr;
+    void (*many)(std::vector<Script> &out, bool cautious) = nullptr;
+    /* false: an input the old libraries are known to misbehave on, put only
+       when the comparison is not cautious. */
+    bool cautious = true;
+};
+
+/* The part each argument of a conversion plays, one letter per argument
+   (a table row's parameters as the engine passes them): v the amount, c a
+   rate (in the order the conversion takes them), f a flag (UEM or
+   Boolean), d a number of decimals, t a decimals kind. */
+struct Roles {
+    const char *name;  // a plain or proxy export, or a table row
+    const char *roles;
+};
+
 struct Catalogue {
     const char *library;
     std::vector<Entry> entries;
@@ -180,11 +203,22 @@ struct Catalogue {
        leaves out the inputs on which the old libraries are known to
        misbehave. */
     void (*script)(uint64_t &random, bool cautious, Script &out);
+    /* The library's probes, in the order they are put (probes.h), and its
+       table rows as its definitions give them. */
+    const std::vector<Probe> &(*probes)();
+    const std::vector<ufengine::Row> &(*rows)();
     /* What the scripts put, in a few words, and the kinds of input a
        cautious script leaves out, one line each: for the reports of a
        comparison. */
     const char *scripts_text = "";
     std::vector<const char *> left_out = {};
+    /* A currency library's conversions, each export and row with the roles
+       of its arguments; the exports that read a number of decimals of the
+       settings (no argument) and those that write a currency's name into
+       the caller's buffer. */
+    std::vector<Roles> conversions = {};
+    std::vector<const char *> decimals = {};
+    std::vector<const char *> names = {};
     const Entry *find(const std::string &name) const;
 };
 

@@ -3,8 +3,11 @@
  * at historic and current rates, switches of the working and stock
  * currencies, names and decimals through the three paths, mixed.
  */
+#include <iterator>
+
 #include "fxlib.h"
 #include "tools/calls/inputs.h"
+#include "tools/calls/probes.h"
 #include "tools/calls/signature.h"
 
 namespace calls {
@@ -52,6 +55,54 @@ constexpr const char *kDecimais[] = {"CasasDecimaisPrecUnitMBase",           "Ca
                                      "CRUFLPROXY_CasasDecimaisPrecUnitMBase"};
 constexpr const char *kNomes[] = {"CRUFLPROXY_NomeDivisaTrb", "CRUFLPROXY_NomeDivisaTrbSimples",
                                   "CRUFLPROXY_NomeDivisaBase", "CRUFLPROXY_NomeDivisaAlt"};
+/* Every conversion, plain, proxy and table row, with the roles of its
+   arguments (Roles). */
+const std::vector<Roles> kPapeis = {
+    {"SeleccionaValorMTrb", "vc"},
+    {"TransfMAltMBase", "vcct"},
+    {"TransfMAltMTrb", "vcct"},
+    {"TransfMBaseMAlt", "vcct"},
+    {"TransfMBaseMAltCmbAct", "vt"},
+    {"TransfMBaseMEsp", "vccd"},
+    {"TransfMBaseMTrb", "vcct"},
+    {"TransfMBaseMTrbCmbAct", "vt"},
+    {"TransfMMAltMBaseCmbAct", "vt"},
+    {"TransfMOrigMAlt", "vcct"},
+    {"TransfMOrigMBase", "vcct"},
+    {"TransfMOrigMBaseCmbAct", "vct"},
+    {"TransfMOrigMEsp", "vccd"},
+    {"TransfMOrigMStk", "vccct"},
+    {"TransfMOrigMTrb", "vccct"},
+    {"TransfMOrigMTrbCmbAct", "vct"},
+    {"TransfMStkMTrb", "vcct"},
+    {"TransfMStkMTrbCmbAct", "vt"},
+    {"TransfMTrbMAlt", "vcct"},
+    {"TransfMTrbMBase", "vcct"},
+    {"CRUFLPROXY_SeleccionaValorMTrb", "vc"},
+    {"CRUFLPROXY_TransfMBaseMAlt", "vcct"},
+    {"CRUFLPROXY_TransfMBaseMEsp", "vccd"},
+    {"CRUFLPROXY_TransfMBaseMTrb", "vcct"},
+    {"CRUFLPROXY_TransfMBaseMTrbCmbAct", "vt"},
+    {"CRUFLPROXY_TransfMOrigMAlt", "vcct"},
+    {"CRUFLPROXY_TransfMOrigMBase", "vcct"},
+    {"CRUFLPROXY_TransfMOrigMEsp", "vccd"},
+    {"CRUFLPROXY_TransfMOrigMTrb", "vccct"},
+    {"CRUFLPROXY_TransfMOrigMTrbCmbAct", "vct"},
+    {"CRUFLPROXY_TransfMStkMTrb", "vcct"},
+    {"CRUFLPROXY_TransfMStkMTrbCmbAct", "vt"},
+    {"CRWTransfMOrigMTrb", "vccct"},
+    {"CRWTransfMOrigMTrbCmbAct", "vct"},
+    {"CRWTransfMOrigMBase", "vcct"},
+    {"CRWTransfMBaseMTrb", "vcct"},
+    {"CRWTransfMBaseMTrbCmbAct", "vt"},
+    {"CRWTransfMBaseMEsp", "vccd"},
+    {"CRWTransfMOrigMAlt", "vcct"},
+    {"CRWTransfMBaseMAlt", "vcct"},
+    {"CRWTransfMStkMTrb", "vcct"},
+    {"CRWTransfMStkMTrbCmbAct", "vt"},
+    {"CRWTransfMOrigMEsp", "vccd"},
+    {"CRWSeleccionaValorMTrb", "vc"},
+};
 constexpr const char *kDefinicoes[] = {
 #include "fxlib_definitions.inc"
 };
@@ -112,9 +163,14 @@ const Catalogue &fxlib_catalogue() {
 #undef UF_EXPORT
         },
         script,
+        fxlib_probes,
+        linhas,
         "a set-up of the currencies, then conversions at historic and current rates, switches of the working "
         "and stock currencies, names and decimals through the plain, proxy and report paths; the entry points",
         kCurrencyLeftOut,
+        kPapeis,
+        {std::begin(kDecimais), std::end(kDecimais)},
+        {std::begin(kNomes), std::end(kNomes)},
     };
     return c;
 }

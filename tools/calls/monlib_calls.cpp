@@ -3,8 +3,11 @@
  * conversions, switches of the working currency, names and decimals
  * through the three paths, mixed.
  */
+#include <iterator>
+
 #include "monlib.h"
 #include "tools/calls/inputs.h"
+#include "tools/calls/probes.h"
 #include "tools/calls/signature.h"
 
 namespace calls {
@@ -53,6 +56,59 @@ constexpr const char *kDecimais[] = {"CasasDecimaisPrecUnitMAlt", "CasasDecimais
                                      "CRUFLPROXY_CasasDecimaisPrecUnitMTrab"};
 constexpr const char *kNomes[] = {"CRUFLPROXY_NomeMoedaAlt", "CRUFLPROXY_NomeMoedaBase", "CRUFLPROXY_NomeMoedaTrb",
                                   "CRUFLPROXY_NomeMoedaTrbSimples"};
+/* Every conversion, plain, proxy and table row, with the roles of its
+   arguments (Roles). */
+const std::vector<Roles> kPapeis = {
+    {"ConverteIvaMAltMBase", "v"},
+    {"ConverteIvaMAltMTrb", "v"},
+    {"ConverteIvaMBaseMAlt", "v"},
+    {"ConverteIvaMBaseMEsp", "vcfd"},
+    {"ConverteIvaMBaseMTrb", "v"},
+    {"ConverteIvaMOrigMAlt", "vcf"},
+    {"ConverteIvaMOrigMBase", "vcf"},
+    {"ConverteIvaMOrigMTrb", "vcf"},
+    {"ConverteIvaMTrbMAlt", "v"},
+    {"ConverteIvaMTrbMBase", "v"},
+    {"ConverteMAltMBase", "v"},
+    {"ConverteMAltMTrb", "v"},
+    {"ConverteMBaseMAlt", "v"},
+    {"ConverteMBaseMEsp", "vcfd"},
+    {"ConverteMBaseMTrb", "v"},
+    {"ConverteMBaseMTrbPrecUnit", "v"},
+    {"ConverteMOrigMAlt", "vcf"},
+    {"ConverteMOrigMBase", "vcf"},
+    {"ConverteMOrigMBasePrecUnit", "vcf"},
+    {"ConverteMOrigMEsp", "vcfcfd"},
+    {"ConverteMOrigMTrb", "vcf"},
+    {"ConverteMOrigMTrbPrecUnit", "vcf"},
+    {"ConverteMTrbMAlt", "v"},
+    {"ConverteMTrbMBase", "v"},
+    {"CRUFLPROXY_ConverteIvaMBaseMAlt", "v"},
+    {"CRUFLPROXY_ConverteIvaMBaseMTrb", "v"},
+    {"CRUFLPROXY_ConverteIvaMOrigMTrb", "vcf"},
+    {"CRUFLPROXY_ConverteMAltMBase", "v"},
+    {"CRUFLPROXY_ConverteMBaseMAlt", "v"},
+    {"CRUFLPROXY_ConverteMBaseMEsp", "vcfd"},
+    {"CRUFLPROXY_ConverteMBaseMTrb", "v"},
+    {"CRUFLPROXY_ConverteMBaseMTrbPrecUnit", "v"},
+    {"CRUFLPROXY_ConverteMOrigMAlt", "vcf"},
+    {"CRUFLPROXY_ConverteMOrigMBase", "vcf"},
+    {"CRUFLPROXY_ConverteMOrigMEsp", "vcfcfd"},
+    {"CRUFLPROXY_ConverteMOrigMTrb", "vcf"},
+    {"CRWConverteMOrigMTrb", "vcf"},
+    {"CRWConverteMOrigMBase", "vcf"},
+    {"CRWConverteMBaseMTrb", "v"},
+    {"CRWConverteMTrbMBase", "v"},
+    {"CRWConverteMBaseMEsp", "vcfd"},
+    {"CRWConverteMOrigMAlt", "vcf"},
+    {"CRWConverteMAltMBase", "v"},
+    {"CRWConverteMBaseMAlt", "v"},
+    {"CRWConverteIvaMOrigMTrb", "vcf"},
+    {"CRWConverteIvaMBaseMTrb", "v"},
+    {"CRWConverteIvaMBaseMAlt", "v"},
+    {"CRWConverteMOrigMEsp", "vcfcfd"},
+    {"CRWConverteMBaseMTrbPrecUnit", "v"},
+};
 constexpr const char *kDefinicoes[] = {
 #include "monlib_definitions.inc"
 };
@@ -119,9 +175,14 @@ const Catalogue &monlib_catalogue() {
 #undef UF_EXPORT
         },
         script,
+        monlib_probes,
+        linhas,
         "a set-up of the two currencies, then conversions, switches of the working currency, names and decimals "
         "through the plain, proxy and report paths; the entry points",
         kCurrencyLeftOut,
+        kPapeis,
+        {std::begin(kDecimais), std::end(kDecimais)},
+        {std::begin(kNomes), std::end(kNomes)},
     };
     return c;
 }

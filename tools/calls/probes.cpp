@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 #include <string>
 
 #include "tools/calls/inputs.h"
@@ -58,65 +60,20 @@ std::vector<double> rounding_edges(int d) {
     return out;
 }
 
-namespace {
-
-bool converte(const std::string &name) {
-    for (const char *word : {"Converte", "Transf", "Selecciona"})
-        if (name.find(word) != std::string::npos) return true;
-    return false;
+Conversoes::Conversoes(const Catalogue &c) {
+    for (const Roles &r : c.conversions)
+        alvos_.push_back({c.find(r.name) != nullptr ? plain(r.name, {}) : report(r.name, {}), r.roles});
 }
 
-/* The roles of a plain export's arguments. */
-std::vector<char> papeis(const Entry &e, bool fx) {
-    std::vector<char> out;
-    const bool especifica = std::string(e.windows_name).find("MEsp") != std::string::npos;
-    const std::vector<In> &args = e.signature.args;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == In::F64) {
-            out.push_back(out.empty() ? 'v' : 'c');
-        } else if (fx) {
-            out.push_back(especifica ? 'd' : 't');
-        } else {
-            out.push_back(especifica && i + 1 == args.size() ? 'd' : 'f');
-        }
-    }
-    return out;
-}
+void Conversoes::put(const Conversao &x, Script &s) const { put(x, "", s); }
 
-/* The roles of a table row's parameters. */
-std::vector<char> papeis(const ufengine::Row &r, bool fx) {
-    std::size_t numbers = 0;
-    for (ufengine::Type t : r.parameters) numbers += t == ufengine::Type::Number;
-    const bool especifica = r.name.find("MEsp") != std::string::npos;
-    const bool inteiro = fx ? numbers >= 2 && r.name.find("Selecciona") == std::string::npos : numbers >= 3;
-    std::vector<char> out;
-    std::size_t seen = 0;
-    for (ufengine::Type t : r.parameters) {
-        if (t == ufengine::Type::Boolean) {
-            out.push_back('f');
-        } else if (seen++ == 0) {
-            out.push_back('v');
-        } else {
-            out.push_back(inteiro && seen == numbers ? (especifica || !fx ? 'd' : 't') : 'c');
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-Conversoes::Conversoes(const Catalogue &c, const std::vector<ufengine::Row> &rows, bool fx) {
-    for (const Entry &e : c.entries)
-        if (converte(e.windows_name)) alvos_.push_back({plain(e.windows_name, {}), papeis(e, fx)});
-    for (const ufengine::Row &r : rows)
-        if (converte(r.name)) alvos_.push_back({report(r.name, {}), papeis(r, fx)});
-}
-
-void Conversoes::put(const Conversao &x, Script &s) const {
+void Conversoes::put(const Conversao &x, const char *part, Script &s) const {
     for (const Alvo &a : alvos_) {
+        if (a.step.name.find(part) == std::string::npos) continue;
         Step step = a.step;
         std::size_t cambio = 0;
-        for (char papel : a.papeis) {
+        for (const char *p = a.papeis; *p != '\0'; ++p) {
+            const char papel = *p;
             const double numero = papel == 'v'   ? x.valor
                                   : papel == 'c' ? x.cambios[std::min<std::size_t>(cambio++, 2)]
                                   : papel == 'f' ? x.flag
@@ -132,24 +89,113 @@ void Conversoes::put(const Conversao &x, Script &s) const {
     }
 }
 
+void le_definicoes(const Catalogue &c, const std::vector<ufengine::Row> &rows, const char *before, Script &s) {
+    for (const char *n : c.decimals) s.push_back(plain(n, {}));
+    for (const char *n : c.names) s.push_back(plain(n, {Buffer(80, before)}));
+    for (const ufengine::Row &r : rows)
+        if (r.parameters.empty()) s.push_back(report(r.name, {}));
+}
+
+/* ---- the frame's probes ---- */
+
 namespace {
 
-/* One library's probes, made on first use: a run compares one library. */
-template <std::vector<Script> (*Make)(bool)>
-const std::vector<Script> &kept(bool cautious) {
-    static std::vector<Script> scripts[2];
-    static bool made[2] = {false, false};
-    if (!made[cautious]) scripts[cautious] = Make(cautious);
-    made[cautious] = true;
-    return scripts[cautious];
+/* A value for each parameter of a row: the first Number 0 (an amount, or
+   the handle of no record, which every copy reads alike), the later ones
+   the engine Number `number`, a text of digits (an EAN-13 code, or a
+   name), a flag. */
+std::vector<EngineArg> argumentos(const ufengine::Row &r, double number) {
+    std::vector<EngineArg> out;
+    bool first = true;
+    for (ufengine::Type t : r.parameters) {
+        if (t == ufengine::Type::Boolean) {
+            out.push_back(Bn(1));
+        } else if (t == ufengine::Type::String) {
+            out.push_back(Sn("5901234123457"));
+        } else {
+            out.push_back({ufengine::N(first ? 0.0 : number), -1});
+            first = false;
+        }
+    }
+    return out;
+}
+
+void entradas(const Catalogue &, Script &s) {
+    for (const char *n : {"UFInitialize", "UFGetVersion", "UFTerminate"}) s.push_back(plain(n, {}));
+    for (const char *n : {"UFStartJob", "UFEndJob"}) s.push_back(plain(n, {I(1)}));
+}
+
+void tabelas(const Catalogue &, Script &s) {
+    for (const char *n : {"UFGetFunctionDefStrings", "UFGetFunctionTemplates", "UFGetFunctionExamples"})
+        s.push_back(plain(n, {}));
+}
+
+void erro_zero(const Catalogue &, Script &s) {
+    Value r = Record(4);
+    r.text = std::string("\xFF\xFF\0\0", 4);
+    s.push_back(plain("UFErrorRecovery", {r, I(0)}));
+}
+
+/* Each parameter missing in turn (the list cut short before it). */
+void parametro_em_falta(const Catalogue &c, Script &s) {
+    for (const ufengine::Row &r : c.rows()) {
+        const std::vector<EngineArg> todos = argumentos(r, 200);
+        for (std::size_t n = 0; n < todos.size(); ++n)
+            s.push_back(report(r.name, std::vector<EngineArg>(todos.begin(), todos.begin() + n)));
+    }
+}
+
+void parametro_a_mais(const Catalogue &c, Script &s) {
+    for (const ufengine::Row &r : c.rows()) {
+        std::vector<EngineArg> a = argumentos(r, 200);
+        a.push_back(Vn(7));
+        s.push_back(report(r.name, a));
+    }
+}
+
+/* The Numbers 250, -250 and 99 in every parameter: integers 2, -2, 0. */
+void inteiros_truncados(const Catalogue &c, Script &s) {
+    for (double n : {250.0, -250.0, 99.0})
+        for (const ufengine::Row &r : c.rows()) s.push_back(report(r.name, argumentos(r, n)));
 }
 
 }  // namespace
 
-const std::vector<Script> &probe_scripts(const Catalogue &c, bool cautious) {
-    if (&c == &sumlib_catalogue()) return kept<sumlib_probes>(cautious);
-    if (&c == &monlib_catalogue()) return kept<monlib_probes>(cautious);
-    return kept<fxlib_probes>(cautious);
+std::vector<Probe> frame_probes() {
+    return {
+        {"UFGetVersion, UFInitialize, UFTerminate and the job hooks", entradas},
+        {"the function-definition, template and example tables", tabelas},
+        {"UFErrorRecovery with error index 0", erro_zero},
+        {"every table row short of each parameter in turn", parametro_em_falta},
+        {"every table row with one parameter more than it names", parametro_a_mais},
+        {"every table row with the Numbers 250, -250 and 99 (integers 2, -2 and 0)", inteiros_truncados},
+    };
+}
+
+namespace {
+
+std::vector<ProbeScript> make(const Catalogue &c, bool cautious) {
+    std::vector<ProbeScript> out;
+    std::vector<Script> scripts;
+    for (const Probe &p : c.probes()) {
+        if (cautious && !p.cautious) continue;
+        scripts.clear();
+        if (p.one != nullptr) p.one(c, scripts.emplace_back());
+        if (p.many != nullptr) p.many(scripts, cautious);
+        for (Script &s : scripts) out.push_back({p.name, std::move(s), p.many != nullptr});
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::vector<ProbeScript> &probe_scripts(const Catalogue &c, bool cautious) {
+    // A run compares one library: its probes are made once, on first use.
+    static std::map<std::pair<const Catalogue *, bool>, std::vector<ProbeScript>> made;
+    const auto key = std::make_pair(&c, cautious);
+    auto at = made.find(key);
+    if (at == made.end()) at = made.emplace(key, make(c, cautious)).first;
+    return at->second;
 }
 
 }  // namespace calls

@@ -20,9 +20,22 @@
 
 namespace calls {
 
-/* The probe scripts of that library; cautious ones leave out the inputs a
-   cautious random script leaves out. */
-const std::vector<Script> &probe_scripts(const Catalogue &c, bool cautious);
+/* One script of the probes, with the name of the probe that put it. */
+struct ProbeScript {
+    const char *name;
+    Script script;
+    bool sweep;  // put by a probe of many scripts
+};
+
+/* The probe scripts of that library, made from its table of probes on
+   first use; cautious ones leave out the probes of inputs a cautious random
+   script leaves out, and the inputs such a script leaves out. */
+const std::vector<ProbeScript> &probe_scripts(const Catalogue &c, bool cautious);
+
+/* The frame's probes, alike in every library: the entry points and their
+   tables, every table row short of each parameter, with one more, and
+   with integers given as fractions of the engine's Numbers. */
+std::vector<Probe> frame_probes();
 
 /* Values of x, both signs, at which rounding to d decimals turns: one unit
    of the last place below, at and above the half-way point and each
@@ -38,31 +51,39 @@ struct Conversao {
     int32_t flag, casas, tipo;
 };
 
-/* A currency library's conversions: the exports and table rows whose
-   names say they convert, each with the roles of its arguments. */
+/* A currency library's conversions (Catalogue::conversions), each put
+   with one set of arguments by their roles. */
 class Conversoes {
 public:
-    /* fx: fxlib's convention, where every integer is a number of decimals
-       or a decimals kind, and a row's last Number is one too. */
-    Conversoes(const Catalogue &c, const std::vector<ufengine::Row> &rows, bool fx);
+    explicit Conversoes(const Catalogue &c);
     /* Every conversion with those arguments. */
     void put(const Conversao &x, Script &s) const;
+    /* Those whose name holds `part` only. */
+    void put(const Conversao &x, const char *part, Script &s) const;
 
 private:
     struct Alvo {
-        Step step;                 // its name and kind
-        std::vector<char> papeis;  // a role per argument: v amount, c rate, f flag, d decimals, t kind
+        Step step;           // its name and kind
+        const char *papeis;  // Roles::roles
     };
     std::vector<Alvo> alvos_;
 };
 
-/* The probes of each library (sumlib_probes.cpp, ...). */
-std::vector<Script> sumlib_probes(bool cautious);
-std::vector<Script> monlib_probes(bool cautious);
-std::vector<Script> fxlib_probes(bool cautious);
+/* Every decimals and name reader of the settings (Catalogue::decimals and
+   names), each name into a buffer that holds `before`; and every table row
+   without parameters. */
+void le_definicoes(const Catalogue &c, const std::vector<ufengine::Row> &rows, const char *before, Script &s);
 
-/* sumlib's probe documents (sumlib_document_probes.cpp). */
-void sumlib_documentos(std::vector<Script> &out, bool cautious);
+/* The probes of each library, in the order they are put
+   (sumlib_probes.cpp, ...). */
+const std::vector<Probe> &sumlib_probes();
+const std::vector<Probe> &monlib_probes();
+const std::vector<Probe> &fxlib_probes();
+
+/* sumlib's probe documents (sumlib_document_probes.cpp): the sweeps over
+   line types, discounts and rates, and one probe for each case of the
+   totals worth trying on its own. */
+std::vector<Probe> sumlib_document_probes();
 
 /* Every reader of sumlib's record by the handle of step h, and every other
    row called with it, as a random document ends (sumlib_calls.cpp). */

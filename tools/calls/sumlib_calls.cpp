@@ -329,6 +329,8 @@ const Catalogue &sumlib_catalogue() {
 #undef UF_EXPORT
         },
         script,
+        sumlib_probes,
+        linhas,
         "whole totals documents through the plain, proxy and report paths, amounts in words, number and "
         "EAN-13 texts, roundings, the entry points",
         {

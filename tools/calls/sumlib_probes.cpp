@@ -113,19 +113,146 @@ void codigos(Script &s) {
     for (const char *c : {"", "12345678901", "59012341234578", "5901234123457"}) ean(s, c);
 }
 
-}  // namespace
+/* ---- the cases worth trying one by one ---- */
 
-std::vector<Script> sumlib_probes(bool cautious) {
-    std::vector<Script> out;
+void arredonda_tabela(const Catalogue &, Script &s) {
+    static constexpr double kCasos[][2] = {
+        {2.5, 0},   {-2.5, 0},   {2.4995, 0}, {1.49999, 0}, {2.4999995, 0},  {0.285, 2},
+        {1.005, 2}, {-1.005, 2}, {0.125, 2},  {19.9949, 2}, {1234.5678, -2}, {-0.0, 2},
+    };
+    for (const auto &c : kCasos) {
+        s.push_back(plain("arredonda", {D(c[0]), I(static_cast<int32_t>(c[1]))}));
+        s.push_back(plain("CRUFLPROXY_Arredonda", {D(c[0]), I(static_cast<int32_t>(c[1]))}));
+        s.push_back(report("CRWArredonda", {Vn(c[0]), Vn(c[1])}));
+    }
+}
+
+void arredonda_numeros(const Catalogue &, Script &s) {
+    s.push_back(report("CRWArredonda", {EngineArg{ufengine::N(250), -1}, EngineArg{ufengine::N(0), -1}}));
+    s.push_back(report("CRWArredonda", {Vn(2.567), EngineArg{ufengine::N(250), -1}}));
+    s.push_back(report("CRWArredonda", {Vn(2.5)}));
+}
+
+void extenso_tabela(const Catalogue &, Script &s) {
+    static constexpr double kValores[] = {
+        1,
+        1.01,
+        0.07,
+        16,
+        21,
+        100,
+        101,
+        115,
+        1000,
+        1001,
+        1100,
+        2345,
+        2345.67,
+        21000,
+        1000000,
+        1000001,
+        1001001,
+        2000000,
+        1e9,
+        2500000000,
+        1000000.5,
+        1234567.89,
+        999999999999.99,
+    };
+    for (double v : kValores) por_extenso(s, v, "escudos", "centavos");
+}
+
+void extenso_vazio(const Catalogue &, Script &s) {
+    for (double n : {0.0, -1.0, -100.0, 100000000000000.0})
+        s.push_back(report("CRWParaExtenso", {EngineArg{ufengine::N(n), -1}, Sn("escudos"), Sn("centavos")}));
+}
+
+void extenso_arredonda_primeiro(const Catalogue &, Script &s) {
+    for (double v : {0.004, 0.005, 1.005})
+        s.push_back(report("CRWParaExtenso", {Vn(v), Sn("escudos"), Sn("centavos")}));
+}
+
+void extenso_directo(const Catalogue &, Script &s) {
+    for (double v : {0.0, 1.996}) {
+        s.push_back(plain("extenso", {D(v), T("escudos"), T("centavos"), Buffer(256)}));
+        s.push_back(plain("_extenso@20", {D(v), T("escudos"), T("centavos"), Buffer(256)}));
+    }
+}
+
+void extenso_virgula_no_nome(const Catalogue &, Script &s) {
+    for (double v : {1.0, 2345.0, 2345.67, 1001001.0, 0.07}) {
+        por_extenso(s, v, "escudos, ditos", "centavos");
+        por_extenso(s, v, "escudos", "centavos, ditos");
+    }
+}
+
+void texto_numero(const Catalogue &, Script &s) {
+    s.push_back(report("CRWParaTexto", {EngineArg{ufengine::N(12345), -1}}));
+}
+
+void texto_fora_do_intervalo(const Catalogue &, Script &s) {
+    for (double n : {-50.0, -100.0, 429496729600.0})
+        s.push_back(report("CRWParaTexto", {EngineArg{ufengine::N(n), -1}}));
+}
+
+void ean_tabela(const Catalogue &, Script &s) {
+    for (const char *c :
+         {"590123412345", "5901234123457", "5901234123450", "000000000000", "123456789012", "12345678901", ""})
+        ean(s, c);
+}
+
+void ean_left(const Catalogue &, Script &s) {
+    s.push_back(plain("_EAN_Left@8", {I(5), I(2)}));
+    s.push_back(plain("_EAN_Left@8", {I(5), I(3)}));
+    for (int32_t p = 2; p <= 7; ++p) s.push_back(plain("_EAN_Left@8", {I(0), I(p)}));
+}
+
+/* ---- the sweeps ---- */
+
+void arredondamentos_todos(std::vector<Script> &out, bool) {
     for (int d = -10; d <= 15; ++d) arredondamentos(d, out.emplace_back());
     for (int d : {-22, -16, 16, 22}) arredondamentos(d, out.emplace_back());
-    descontos(out.emplace_back());
-    grupos(out.emplace_back());
-    centimos(out.emplace_back());
-    numeros(out.emplace_back(), cautious);
-    codigos(out.emplace_back());
-    sumlib_documentos(out, cautious);
-    return out;
+}
+
+void descontos_todos(std::vector<Script> &out, bool) { descontos(out.emplace_back()); }
+void grupos_todos(std::vector<Script> &out, bool) { grupos(out.emplace_back()); }
+void centimos_todos(std::vector<Script> &out, bool) { centimos(out.emplace_back()); }
+void numeros_todos(std::vector<Script> &out, bool cautious) { numeros(out.emplace_back(), cautious); }
+void codigos_todos(std::vector<Script> &out, bool) { codigos(out.emplace_back()); }
+
+std::vector<Probe> tabela() {
+    std::vector<Probe> t = frame_probes();
+    const std::vector<Probe> proprias = {
+        {"rounding at every turn, at -22 to 22 decimals", nullptr, arredondamentos_todos},
+        {"rounding of the worked examples, both paths and the report row", arredonda_tabela},
+        {"CRWArredonda with the Numbers 250 and 0, decimals as the Number 250, and short of parameter 2",
+         arredonda_numeros},
+        {"the combined discount of every three of 0 to 100 %", nullptr, descontos_todos},
+        {"amounts in words at every group boundary", nullptr, grupos_todos},
+        {"amounts in words at the turns of the cents, the largest amount and beyond", nullptr, centimos_todos},
+        {"amounts in words of the worked examples", extenso_tabela},
+        {"CRWParaExtenso of the Numbers 0, -1, -100 and 1e14 (the empty text)", extenso_vazio},
+        {"CRWParaExtenso of 0.004, 0.005 and 1.005 (rounded first)", extenso_arredonda_primeiro},
+        {"extenso of 0 and of 1.996 (the cents rounded to 100)", extenso_directo},
+        {"amounts in words with a comma inside a currency name", extenso_virgula_no_nome},
+        {"the number text of whole numbers at the edges of 16 and 32 bits", nullptr, numeros_todos},
+        {"CRWParaTexto of the Number 12345 (123)", texto_numero},
+        {"CRWParaTexto of the Numbers -50, -100 and 429496729600", texto_fora_do_intervalo, nullptr, false},
+        {"EAN-13 texts of every first digit and check digit", nullptr, codigos_todos},
+        {"EAN-13 texts of the worked examples, 11 characters and the empty text", ean_tabela},
+        {"_EAN_Left@8 of first digit 5 at positions 2 and 3, of 0 at 2 to 7", ean_left},
+    };
+    t.insert(t.end(), proprias.begin(), proprias.end());
+    const std::vector<Probe> documentos = sumlib_document_probes();
+    t.insert(t.end(), documentos.begin(), documentos.end());
+    return t;
+}
+
+}  // namespace
+
+const std::vector<Probe> &sumlib_probes() {
+    static const std::vector<Probe> t = tabela();
+    return t;
 }
 
 }  // namespace calls

@@ -1,10 +1,11 @@
 /*
  * pe32run compare: the 32-bit DLL, run by this loader, against the i386
  * Linux build of the same source, loaded by this process's own loader.
- * Both are put the same scripts (tools/calls); every result must agree bit
- * for bit and byte for byte, every call of the DLL must keep the stdcall
- * convention and hand back the caller's floating-point state, under the
- * default environment and under the ones hosts leave behind.
+ * Both are put the same call sequence (tools/calls/sequence.h: the probes,
+ * then random scripts); every result must agree bit for bit and byte for
+ * byte, every call of the DLL must keep the stdcall convention and hand
+ * back the caller's floating-point state, under the default environment
+ * and under the ones hosts leave behind.
  */
 #include "tools/pe32/compare.h"
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tools/calls/calls.h"
+#include "tools/calls/sequence.h"
 #include "tools/calls/signature.h"
 #include "tools/pe32/call32.h"
 #include "tools/pe32/pe_image.h"
@@ -198,18 +200,15 @@ int compare(const CompareOptions &o) {
         }
         DllSide dll(*image, env);
         calls::Tally tally;
-        uint64_t random = o.seed;
-        calls::Script script;
         long shown = 0;
-        const long wanted = n == 0 ? o.calls : o.calls_hostile;
-        while (tally.calls < wanted) {
-            c->script(random, false, script);
-            calls::run(*c, script, dll, *so, tally, [&](const calls::Difference &d) {
-                if (++shown <= 20)
-                    std::printf("DIFFERENT %s [%s]\n  dll: %s\n  so:  %s\n", d.call.c_str(), env.name, d.left.c_str(),
-                                d.right.c_str());
-            });
-        }
+        // The sweeps of the probes in the default environment: under qemu
+        // they would take minutes in each of the others.
+        calls::run_sequence(*c, o.seed, n == 0 ? o.calls : o.calls_hostile, n == 0, dll, *so, tally,
+                            [&](const calls::Difference &d) {
+                                if (++shown <= 20)
+                                    std::printf("DIFFERENT %s [%s]\n  dll: %s\n  so:  %s\n", d.call.c_str(), env.name,
+                                                d.left.c_str(), d.right.c_str());
+                            });
         const std::vector<std::string> missing = calls::not_called(*c, dll.rows(), tally);
         for (const std::string &m : missing) std::printf("NOT CALLED %s [%s]\n", m.c_str(), env.name);
         std::printf("%s [%s]: %ld calls, %ld differences or faults, %zu exports and rows never called\n",

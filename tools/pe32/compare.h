@@ -13,8 +13,8 @@ namespace pe32 {
 struct CompareOptions {
     std::string dll;             // sumlib.dll, monlib.dll or fxlib.dll
     std::string so;              // the same library built for i386 Linux
-    long calls = 100000;         // in the default environment
-    long calls_hostile = 20000;  // in each of the others
+    long calls = 100000;         // in the default environment, the probes' included
+    long calls_hostile = 20000;  // in each of the others, the probes' but their sweeps included
     bool hostile = true;
     uint64_t seed = 0x5EED5EED5EED5EEDull;
     bool force_relocation = false;

@@ -1,12 +1,15 @@
-// Lists the precision- and rounding-sensitive x87 instructions that DLL code
-// actually ran, from a qemu-i386 "-d in_asm" log.
-//
-// qemu logs every guest block it translates ("IN:" then one line per
-// instruction, "0xADDRESS:  bytes  mnemonic operands"); a block is
-// translated when it is first about to run, so the addresses in the log are
-// the code that ran.  Those inside a loaded DLL are mapped to
-// "dll!symbol+offset" with the DLL's own symbols (i686-w64-mingw32-nm).
-#pragma once
+/*
+ * Lists the precision- and rounding-sensitive x87 instructions that DLL code
+ * actually ran, from a qemu-i386 "-d in_asm" log.
+ *
+ * qemu logs every guest block it translates ("IN:" then one line per
+ * instruction, "0xADDRESS:  bytes  mnemonic operands"); a block is
+ * translated when it is first about to run, so the addresses in the log are
+ * the code that ran.  Those inside a loaded DLL are mapped to
+ * "dll!symbol+offset" with the DLL's own symbols (i686-w64-mingw32-nm).
+ */
+#ifndef PE32_X87_SCAN_H
+#define PE32_X87_SCAN_H
 
 #include <cstdint>
 #include <istream>
@@ -23,7 +26,7 @@ struct Symbol {
     bool from_section = false;  // taken from a ".text$NAME" section symbol
 };
 
-// One DLL of the traced run.
+/* One DLL of the traced run. */
 struct ScanImage {
     std::string name;
     uint32_t base = 0;  // where it was mapped
@@ -33,18 +36,18 @@ struct ScanImage {
     std::vector<Symbol> symbols;  // code symbols, sorted by address
 };
 
-// Parses nm output ("ADDRESS TYPE NAME" lines).  Keeps code symbols; sets
-// *link_base from __image_base__ when present.
+/* Parses nm output ("ADDRESS TYPE NAME" lines).  Keeps code symbols; sets
+ *link_base from __image_base__ when present. */
 bool parse_nm(std::istream &in, std::vector<Symbol> &symbols, uint32_t *link_base, std::string &error);
 
-// Reads a maps file written by the loader ("name base size preferred path").
+/* Reads a maps file written by the loader ("name base size preferred path"). */
 bool read_maps_file(const std::string &path, std::vector<ScanImage> &images, std::string &error);
 
-// Whether an instruction's result depends on the x87 precision or rounding
-// control: arithmetic, square root, integer stores, rounding, scaling,
-// remainders and the transcendental instructions.  Accepts AT&T size
-// suffixes (fmull, fiaddl, fistpll).  Loads, stores of st(0) as a float,
-// exchanges and control instructions are not listed.
+/* Whether an instruction's result depends on the x87 precision or rounding
+   control: arithmetic, square root, integer stores, rounding, scaling,
+   remainders and the transcendental instructions.  Accepts AT&T size
+   suffixes (fmull, fiaddl, fistpll).  Loads, stores of st(0) as a float,
+   exchanges and control instructions are not listed. */
 bool is_rounding_sensitive_x87(std::string_view mnemonic);
 
 struct X87Hit {
@@ -55,12 +58,14 @@ struct X87Hit {
     std::string instruction;  // "fmull 0xc(%esp)"
 };
 
-// Each distinct sensitive instruction inside one of images, once, by address.
+/* Each distinct sensitive instruction inside one of images, once, by address. */
 bool scan_qemu_log(std::istream &log, const std::vector<ScanImage> &images, std::vector<X87Hit> &hits,
                    std::string &error);
 
-// "fixture.dll!_fx_fmul@16+0x4  0x10001234  fmull 0xc(%esp)", or
-// "fixture.dll+0x1234  ..." where no symbol precedes the address.
+/* "fixture.dll!_fx_fmul@16+0x4  0x10001234  fmull 0xc(%esp)", or
+   "fixture.dll+0x1234  ..." where no symbol precedes the address. */
 std::string describe(const X87Hit &hit);
 
 }  // namespace pe32
+
+#endif

@@ -4,10 +4,10 @@
 #include <optional>
 #include <ostream>
 
-#include "tools/calls/probes.h"
+#include "tools/calls/sequence.h"
 #include "tools/options/options.h"
-#include "tools/ufhost/compare_report.h"
 #include "tools/ufhost/compare_side.h"
+#include "tools/ufhost/libraries.h"
 #include "tools/ufhost/compare_watch.h"
 #include "tools/ufhost/text.h"
 
@@ -20,30 +20,26 @@ using Clock = std::chrono::steady_clock;
    every script has been judged long before. */
 constexpr long kMostCrashes = 100;
 
-uint64_t splitmix64(uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
 /* ---- the comparison ---- */
 
-class Comparison {
+class Driver {
 public:
-    Comparison(const calls::Catalogue &c, const CompareOptions &o, std::ostream &out, std::ostream &err)
+    Driver(const calls::Catalogue &c, const CompareOptions &o, std::ostream &err, Comparison &found)
         : c_(c),
           o_(o),
           err_(err),
-          report_(out, o),
+          found_(found),
+          tally_(found.tally),
+          totals_(found.totals),
           watchdog_(o.timeout),
-          probes_(probe_count(c, !o.all)),
+          probes_(calls::probe_count(c, !o.all)),
           scripts_(probes_ + o.cases),
           sides_{ComparisonSide("OLD", o.old_file, o, scripts_, watchdog_),
                  ComparisonSide("NEW", o.new_file, o, scripts_, watchdog_)} {}
 
     int run() {
-        report_.header(c_, probes_);
+        found_.catalogue = &c_;
+        found_.probes = probes_;
         const auto start = Clock::now();
         long k = 0;
         bool running = false;
@@ -80,8 +76,8 @@ private:
                 count_crash(s);
                 ++tally_.differences;
                 for (ComparisonSide &other : sides_) other.shown = &other == &s ? cat("crashed: ", message) : "-";
-                report_.crash(cat("while loading the library: ", s.label(), " crashed"), cat("loading ", s.file()),
-                              sides_[0].shown, sides_[1].shown, "The comparison cannot go on.");
+                crash_found(cat("while loading the library: ", s.label(), " crashed"), cat("loading ", s.file()),
+                            "The comparison cannot go on.");
                 return 1;
             }
         }
@@ -91,7 +87,7 @@ private:
     /* Runs script k on both sides; false when a side crashed and both
        must start again. */
     bool run_script(long k) {
-        script_of(c_, o_.seed, k, !o_.all, script_);
+        calls::script_of(c_, o_.seed, k, !o_.all, script_);
         // Each side sends a script whole once it has run: a side that
         // crashed sent nothing of it.
         bool both = true;
@@ -102,8 +98,9 @@ private:
             sides_[1].fine = new_result.has_value();
             both = old_result && new_result;
             if (both)
-                calls::compare(script_[i], *old_result, *new_result, tally_,
-                               [&](const calls::Difference &d) { report_.difference(where(k), i, d); });
+                calls::compare(script_[i], *old_result, *new_result, tally_, [&](const calls::Difference &d) {
+                    found_.findings.push_back({false, where(k), i + 1, d.call, d.left, d.right, {}});
+                });
         }
         if (both) return true;
         crash(k);
@@ -126,12 +123,11 @@ private:
         if (first) {
             calls::compare(script_[*first], sides_[0].result, sides_[1].result, tally_,
                            [](const calls::Difference &) {});
-            report_.crash(cat(where(k), ", call ", *first + 1, ": ", who, " crashed"), calls::describe(script_[*first]),
-                          sides_[0].shown, sides_[1].shown, restart_text(k + 1));
+            crash_found(cat(where(k), ", call ", *first + 1, ": ", who, " crashed"), calls::describe(script_[*first]),
+                        restart_text(k + 1));
         } else {
             ++tally_.differences;
-            report_.crash(cat(where(k), ", between calls: ", who, " crashed"), "(none)", sides_[0].shown,
-                          sides_[1].shown, restart_text(k + 1));
+            crash_found(cat(where(k), ", between calls: ", who, " crashed"), "(none)", restart_text(k + 1));
         }
         // The crashed side's results of this script never came.
         totals_.not_compared += static_cast<long>(script_.size()) - (first ? 1 : 0);
@@ -149,8 +145,14 @@ private:
         }
         count_crashes();
         ++tally_.differences;
-        report_.crash(cat("after ", where(k - 1), ", unloading the library: ", who, " crashed"),
-                      "UFTerminate, then unloading", sides_[0].shown, sides_[1].shown, "");
+        crash_found(cat("after ", where(k - 1), ", unloading the library: ", who, " crashed"),
+                    "UFTerminate, then unloading", "");
+    }
+
+    /* A crash, with what each side showed at it. */
+    void crash_found(std::string where, std::string call, std::string after) {
+        found_.findings.push_back(
+            {true, std::move(where), 0, std::move(call), sides_[0].shown, sides_[1].shown, std::move(after)});
     }
 
     /* One crash of each side that is not fine. */
@@ -163,14 +165,19 @@ private:
         ++s.crashes;
     }
 
-    /* Script k by its source: the probes first, then the random scripts. */
-    std::string where(long k) const { return k < probes_ ? cat("probe script ", k) : cat("script ", k - probes_); }
+    /* Script k by its source: the probes first, each with what it tries,
+       then the random scripts. */
+    std::string where(long k) const {
+        return k < probes_ ? cat("probe script ", k, " (", calls::probe_name(c_, k, !o_.all), ")")
+                           : cat("script ", k - probes_);
+    }
     std::string restart_text(long next) const {
         return next < scripts_ ? cat("Both sides start again at ", where(next), ".") : std::string();
     }
 
     int finish(Clock::time_point start, int status) {
         if (o_.progress) err_ << "\r" << std::string(40, ' ') << "\r" << std::flush;
+        found_.status = status;
         if (status == 2) return 2;
         std::vector<ufengine::Row> rows;
         for (const std::string &name : sides_[1].rows()) {
@@ -178,13 +185,11 @@ private:
             r.name = name;
             rows.push_back(r);
         }
-        const std::vector<std::string> never =
-            status == 0 ? calls::not_called(c_, rows, tally_) : std::vector<std::string>{};
+        if (status == 0) found_.never = calls::not_called(c_, rows, tally_);
         totals_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         totals_.old_crashes = sides_[0].crashes;
         totals_.new_crashes = sides_[1].crashes;
-        report_.summary(tally_, never, totals_);
-        return status != 0 || tally_.differences != 0 || totals_.crashes != 0 ? 1 : 0;
+        return found_.status = status != 0 || tally_.differences != 0 || totals_.crashes != 0 ? 1 : 0;
     }
 
     void progress(long k) {
@@ -198,30 +203,30 @@ private:
     const calls::Catalogue &c_;
     const CompareOptions &o_;
     std::ostream &err_;
-    Report report_;
+    Comparison &found_;
+    calls::Tally &tally_;
+    Totals &totals_;
     Watchdog watchdog_;
     long probes_, scripts_;
     ComparisonSide sides_[2];  // OLD, NEW
     calls::Script script_;
-    calls::Tally tally_;
-    Totals totals_;
     Clock::time_point shown_;
 };
 
 /* The library that both file names name; false and a message otherwise. */
 bool library_of_files(CompareOptions &o, std::string &error) {
-    const calls::Catalogue *a = calls::catalogue_for(o.old_file), *b = calls::catalogue_for(o.new_file);
+    const LibraryFile *a = library_of_file(o.old_file), *b = library_of_file(o.new_file);
     if (a == nullptr || b == nullptr) {
         error = cat("cannot tell from its name which library ", a == nullptr ? o.old_file : o.new_file,
                     " is; name it with --library sumlib, monlib or fxlib");
         return false;
     }
     if (a != b) {
-        error = cat(o.old_file, " is ", a->library, " and ", o.new_file, " is ", b->library,
+        error = cat(o.old_file, " is ", a->name, " and ", o.new_file, " is ", b->name,
                     ": compare two copies of the same library");
         return false;
     }
-    o.library = a->library;
+    o.library = a->name;
     return true;
 }
 
@@ -238,22 +243,6 @@ void number_option(tools::Options &in, CompareOptions &o) {
 }
 
 }  // namespace
-
-long probe_count(const calls::Catalogue &c, bool cautious) {
-    return static_cast<long>(calls::probe_scripts(c, cautious).size());
-}
-
-void script_of(const calls::Catalogue &c, uint64_t seed, long k, bool cautious, calls::Script &out) {
-    const std::vector<calls::Script> &probes = calls::probe_scripts(c, cautious);
-    if (k < static_cast<long>(probes.size())) {
-        out = probes[static_cast<std::size_t>(k)];
-        return;
-    }
-    k -= static_cast<long>(probes.size());
-    uint64_t random = splitmix64(seed ^ splitmix64(static_cast<uint64_t>(k)));
-    if (random == 0) random = 1;  // the one state xorshift never leaves
-    c.script(random, cautious, out);
-}
 
 bool parse_compare_options(const std::vector<std::string> &args, CompareOptions &o, std::string &error) {
     tools::Options in(args);
@@ -287,14 +276,24 @@ bool parse_compare_options(const std::vector<std::string> &args, CompareOptions 
     return error.empty();
 }
 
-int compare_libraries(const CompareOptions &o, std::ostream &out, std::ostream &err) {
+Comparison compare(const CompareOptions &o, std::ostream &err) {
+    Comparison found;
+    found.options = o;
     const calls::Catalogue *c = calls::catalogue_for(o.library);
     if (c == nullptr) {
         err << "ufhost: no library named " << o.library << "\n";
-        return 2;
+        found.status = 2;
+        return found;
     }
-    Comparison comparison(*c, o, out, err);
-    return comparison.run();
+    Driver(*c, found.options, err, found).run();
+    return found;
+}
+
+int compare_libraries(const CompareOptions &o, std::ostream &out, std::ostream &err) {
+    const Comparison found = compare(o, err);
+    print_report(found, out);
+    out.flush();
+    return found.status;
 }
 
 }  // namespace ufhost

@@ -14,46 +14,22 @@
 #ifndef UFHOST_COMPARE_H
 #define UFHOST_COMPARE_H
 
-#include <cstdint>
 #include <iosfwd>
-#include <string>
-#include <vector>
 
-#include "tools/calls/calls.h"
+#include "tools/ufhost/compare_options.h"
+#include "tools/ufhost/compare_result.h"
 
 namespace ufhost {
 
-struct CompareOptions {
-    std::string old_file, new_file;
-    std::string library;  // the catalogue's library; from the file names when empty
-    long cases = 1000;    // random scripts, after the probes
-    uint64_t seed = 1;
-    bool all = false;       // also the inputs the old libraries are known to misbehave on
-    long show = 50;         // differences shown in full; the rest are counted
-    long timeout = 60;      // seconds one script may take before its side is stopped; 0: no limit
-    bool progress = false;  // a progress line on standard error
-};
+/* Runs the comparison: what it found (compare_result.h), its status
+   among them.  Messages of its own (a file that cannot be loaded, a
+   progress line when options.progress) go to err. */
+Comparison compare(const CompareOptions &options, std::ostream &err);
 
-/* The options after "--compare"; false and a message for bad usage. */
-bool parse_compare_options(const std::vector<std::string> &args, CompareOptions &options, std::string &error);
-
-/* Runs the comparison and reports on out.  0 when nothing differed and
-   nothing crashed, 1 when something did, 2 when a file cannot be loaded or
-   the two are not the same library. */
+/* compare(), then print_report() on out; the status.  0 when nothing
+   differed and nothing crashed, 1 when something did, 2 when a file cannot
+   be loaded or the two are not the same library. */
 int compare_libraries(const CompareOptions &options, std::ostream &out, std::ostream &err);
-
-/* The side process: "--compare-side FILE --library L --seed S --from K
-   --cases N [--all] --pipe P", as compare_libraries starts it. */
-int compare_side(const std::vector<std::string> &args);
-
-/* How many scripts of probes (tools/calls/probes.h) come before the random
-   scripts. */
-long probe_count(const calls::Catalogue &c, bool cautious);
-
-/* Script k of a comparison: the probes first, then the random scripts.
-   Each random script draws from a random source of its own, so a side
-   started again at script k puts what it would have put. */
-void script_of(const calls::Catalogue &c, uint64_t seed, long k, bool cautious, calls::Script &out);
 
 }  // namespace ufhost
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "tools/ufhost/messages.h"
 #include "tools/ufhost/text.h"
 
 namespace ufhost {
@@ -29,15 +30,6 @@ std::string wrap(const std::string &text, const std::string &indent) {
     return out + line + "\n";
 }
 
-/* The last line.  A crash counts as a difference; when both sides crashed
-   at one call, they may agree, but the file is no good. */
-const char *verdict(long differences, const Totals &t) {
-    if (differences == 0) return "NEW gives what OLD gives on every call made.";
-    if (differences > t.crashes) return "NEW DIFFERS from OLD.";
-    if (t.old_crashes == 0) return "NEW DIFFERS from OLD: NEW crashed where OLD did not.";
-    if (t.new_crashes == 0) return "NEW DIFFERS from OLD: OLD crashed where NEW did not.";
-    return "NEW DIFFERS from OLD: the two crashed (see above).";
-}
 
 std::string times(long n) { return n == 1 ? "once" : cat(n, " times"); }
 
@@ -51,6 +43,29 @@ std::string right(long n, std::size_t width) {
 }
 
 }  // namespace
+
+/* A crash counts as a difference; when both sides crashed at one call,
+   they may agree, but the file is no good. */
+std::string verdict(long differences, const Totals &t) {
+    if (differences == 0) return say(Msg::verdict_same);
+    if (differences > t.crashes) return say(Msg::verdict_differs);
+    if (t.old_crashes == 0) return say(Msg::verdict_new_crashed);
+    if (t.new_crashes == 0) return say(Msg::verdict_old_crashed);
+    return say(Msg::verdict_both_crashed);
+}
+
+void print_report(const Comparison &found, std::ostream &out) {
+    if (found.catalogue == nullptr) return;
+    Report report(out, found.options);
+    report.header(*found.catalogue, found.probes);
+    for (const Comparison::Finding &f : found.findings) {
+        if (f.crash)
+            report.crash(f.where, f.call_text, f.old_result, f.new_result, f.after);
+        else
+            report.difference(f.where, f.call - 1, {f.call_text, f.old_result, f.new_result});
+    }
+    if (found.status != 2) report.summary(found.tally, found.never, found.totals);
+}
 
 void Report::header(const calls::Catalogue &c, long probes) {
     out_ << "Comparing two copies of " << c.library << "\n"

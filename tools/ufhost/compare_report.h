@@ -13,19 +13,12 @@
 #include <vector>
 
 #include "tools/calls/calls.h"
-#include "tools/ufhost/compare.h"
+#include "tools/ufhost/compare_options.h"
+#include "tools/ufhost/compare_result.h"
 
 namespace ufhost {
 
-/* The figures of a finished comparison besides its tally. */
-struct Totals {
-    long crashes = 0;  // crashes, whichever side
-    long old_crashes = 0, new_crashes = 0;
-    long not_compared = 0;  // calls of scripts with a crash
-    long probe_calls = 0;   // calls of the probes; the rest are random
-    double seconds = 0;
-};
-
+/* The report's parts, in the order print_report puts them. */
 class Report {
 public:
     Report(std::ostream &out, const CompareOptions &o) : out_(out), o_(o) {}

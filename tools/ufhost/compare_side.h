@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tools/calls/calls.h"
-#include "tools/ufhost/compare.h"
+#include "tools/ufhost/compare_options.h"
 #include "tools/ufhost/compare_watch.h"
 #include "tools/ufhost/process.h"
 #include "tools/ufhost/records.h"

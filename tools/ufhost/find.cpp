@@ -1,6 +1,7 @@
 #include "tools/ufhost/find.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "tools/ufhost/install_manifest.h"
 #include "tools/ufhost/platform.h"
 #include "tools/ufhost/sha256.h"
+#include "tools/ufhost/libraries.h"
 #include "tools/ufhost/messages.h"
 #include "tools/ufhost/text.h"
 
@@ -30,14 +32,7 @@ constexpr const char *kUsage =
 
 // The files ufhost --install replaces, and what marks a package or a
 // backup folder: the names install.cpp uses.
-constexpr int kCount = 3;
-#if defined(_WIN32)
-constexpr const char *kFile[kCount] = {"sumlib.dll", "monlib.dll", "fxlib.dll"};
-#else
-constexpr const char *kFile[kCount] = {"libsumlib.so", "libmonlib.so", "libfxlib.so"};
-#endif
-constexpr const char *kManifestFile = "manifest.txt";
-constexpr const char *kSumsFile = "SHA256SUMS";
+constexpr int kCount = static_cast<int>(std::size(kLibraries));
 constexpr uint64_t kProgressOnConsole = 500;
 
 struct FindOptions {
@@ -131,7 +126,7 @@ private:
 bool three_in(const std::vector<folders::Entry> &entries, Library (&library)[kCount]) {
     for (int i = 0; i < kCount; ++i) {
         const auto e = std::find_if(entries.begin(), entries.end(), [&](const folders::Entry &f) {
-            return f.kind != folders::Kind::Folder && folders::same_name(f.name, kFile[i]);
+            return f.kind != folders::Kind::Folder && folders::same_name(f.name, kLibraries[i].file());
         });
         if (e == entries.end()) return false;
         library[i].name = e->name;
@@ -219,7 +214,7 @@ std::string count(uint64_t n, const char *one, const char *many) { return cat(n,
 
 void print(const FindOptions &o, const Search &s, std::ostream &out) {
     std::size_t width = 0;
-    for (const char *name : kFile) width = std::max(width, std::string(name).size());
+    for (const LibraryFile &l : kLibraries) width = std::max(width, std::string(l.file()).size());
     for (const Found &f : s.found) {
         out << f.folder << "  (" << f.kind << ")\n";
         for (const Library &l : f.library) {

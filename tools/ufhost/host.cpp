@@ -25,12 +25,6 @@ constexpr std::size_t kLabelWidth = 36;
 /* The host's own function. */
 constexpr const char *kFormat = "Format";
 
-bool same_ignoring_case(const std::string &a, const std::string &b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 Error at(std::size_t column, std::string message) { return Error{column, std::move(message)}; }
 
 std::string parameters_text(const Row &row) {

@@ -58,7 +58,6 @@ public:
 
     /* Loads one library file; false and the reason when it is not one. */
     bool load(const std::string &path, std::string &error);
-    const std::vector<std::unique_ptr<Library>> &libraries() const { return libraries_; }
 
     /* Each library's table as the formula editor shows it, then the set-up
        calls the host knows. */

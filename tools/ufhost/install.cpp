@@ -1,6 +1,7 @@
 #include "tools/ufhost/install.h"
 
 #include <algorithm>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "tools/ufhost/compare.h"
 #include "tools/ufhost/install_files.h"
 #include "tools/ufhost/install_manifest.h"
+#include "tools/ufhost/libraries.h"
 #include "tools/ufhost/messages.h"
 #include "tools/ufhost/platform.h"
 #include "tools/ufhost/process.h"
@@ -39,18 +41,7 @@ constexpr const char *kUsage =
     "  Exit status: 0 done; 1 refused or undone, APP as it was; 2 bad usage;\n"
     "  3 APP is not as it was (the message gives the command that repairs it).\n";
 
-struct LibraryFile {
-    const char *name, *file;
-};
-constexpr int kCount = 3;
-#if defined(_WIN32)
-constexpr LibraryFile kLibraries[kCount] = {{"sumlib", "sumlib.dll"}, {"monlib", "monlib.dll"}, {"fxlib", "fxlib.dll"}};
-#else
-constexpr LibraryFile kLibraries[kCount] = {
-    {"sumlib", "libsumlib.so"}, {"monlib", "libmonlib.so"}, {"fxlib", "libfxlib.so"}};
-#endif
-constexpr const char *kManifestFile = "manifest.txt";
-constexpr const char *kSumsFile = "SHA256SUMS";
+constexpr int kCount = static_cast<int>(std::size(kLibraries));
 constexpr const char *kLockFile = "uflibs.lock";
 
 #if defined(_WIN32)
@@ -139,8 +130,8 @@ bool read_package(const std::string &folder, Package &p, std::string &why) {
         return false;
     }
     for (const LibraryFile &l : kLibraries)
-        if (p.sums.count(l.file) == 0) {
-            why = say(Msg::package_unlisted, {l.file});
+        if (p.sums.count(l.file()) == 0) {
+            why = say(Msg::package_unlisted, {l.file()});
             return false;
         }
     for (const auto &[name, digest] : p.sums) {
@@ -157,7 +148,7 @@ bool read_package(const std::string &folder, Package &p, std::string &why) {
             return false;
         }
         for (int i = 0; i < kCount; ++i)
-            if (name == kLibraries[i].file) p.bytes[i] = std::move(bytes), p.sha[i] = digest;
+            if (name == kLibraries[i].file()) p.bytes[i] = std::move(bytes), p.sha[i] = digest;
     }
     return true;
 }
@@ -172,10 +163,10 @@ struct Old {
 /* One library of APP, refused when it is a link or no regular file:
    replacing it would change another folder's file. */
 bool read_library(const std::string &app, int i, Old &o, std::string &why) {
-    o.path = files::join(app, kLibraries[i].file);
+    o.path = files::join(app, kLibraries[i].file());
     const files::Info info = files::info(o.path);
     o.missing = info.kind == files::Kind::missing;
-    if (o.missing) why = say(Msg::missing_library, {app, kLibraries[i].file});
+    if (o.missing) why = say(Msg::missing_library, {app, kLibraries[i].file()});
     else if (info.kind == files::Kind::link) why = say(Msg::is_link, {o.path});
     else if (info.kind != files::Kind::file) why = say(Msg::not_regular, {o.path});
     else if (info.links > 1) why = say(Msg::is_hard_link, {o.path});
@@ -241,11 +232,11 @@ bool look_at(const std::string &app, Folder &f, std::ostream &err, std::string &
 std::string known_as(int i, const std::string &sha, const std::map<std::string, std::string> &sums,
                      const std::vector<Backup> &backups) {
     std::string what;
-    const auto ours = sums.find(kLibraries[i].file);
+    const auto ours = sums.find(kLibraries[i].file());
     if (ours != sums.end() && ours->second == sha) what = "the package's";
     for (const Backup &b : backups)
         for (const Kept &k : b.manifest.files)
-            if (k.name == kLibraries[i].file && (k.sha256 == sha || k.new_sha256 == sha))
+            if (k.name == kLibraries[i].file() && (k.sha256 == sha || k.new_sha256 == sha))
                 what += cat(what.empty() ? "" : ", ", k.sha256 == sha ? "kept in " : "installed by ", b.name);
     return what;
 }
@@ -465,18 +456,15 @@ bool may_install(const Args &a, const Old (&old)[kCount], const Package &p, std:
     return true;
 }
 
-/* The lines of a comparison's report worth showing here. */
-std::string summary_of(const std::string &report) {
-    std::istringstream in(report);
-    std::string line, last, summary;
-    while (std::getline(in, line)) {
-        const bool differed = line.size() > 3 && line.compare(line.size() - 3, 3, "<--") == 0;
-        if (differed || line.find(" calls made, ") != std::string::npos ||
-            line.find("export or table row") != std::string::npos)
-            summary += cat("    ", line.substr(line.find_first_not_of(' ')), "\n");
-        if (!line.empty()) last = line;
-    }
-    return cat(summary, "    ", last, "\n");
+/* What the install shows of a comparison: its calls, each export or row
+   that differed, its verdict. */
+std::string summary_of(const Comparison &c) {
+    std::string s = say(Msg::compared_calls, {std::to_string(c.tally.calls), std::to_string(c.tally.differences),
+                                              std::to_string(c.totals.crashes)});
+    for (const auto &[name, count] : c.tally.by_name)
+        if (count.differences != 0)
+            s += say(Msg::compared_export, {name, std::to_string(count.differences), std::to_string(count.calls)});
+    return cat(s, "    ", verdict(c.tally.differences, c.totals), "\n");
 }
 
 struct Staged {
@@ -489,7 +477,7 @@ struct Staged {
 bool stage(const Package &p, Staged &s, std::string &why) {
     if (!files::new_temporary_folder("uflibs-package-", s.folder, why)) return false;
     for (int i = 0; i < kCount; ++i) {
-        s.path[i] = files::join(s.folder, kLibraries[i].file);
+        s.path[i] = files::join(s.folder, kLibraries[i].file());
         if (!files::write_new(s.path[i], p.bytes[i], why)) return false;
     }
     return true;
@@ -510,7 +498,7 @@ bool compare_all(const Old (&old)[kCount], const Package &p, Staged &s, std::ost
     bool same = true;
     for (int i = 0; i < kCount; ++i) {
         if (old[i].sha == p.sha[i]) {
-            out << say(Msg::compared_same, {kLibraries[i].file, "the same file, byte for byte"});
+            out << say(Msg::compared_same, {kLibraries[i].file(), "the same file, byte for byte"});
             continue;
         }
         CompareOptions o;
@@ -518,12 +506,14 @@ bool compare_all(const Old (&old)[kCount], const Package &p, Staged &s, std::ost
         o.new_file = s.path[i];
         o.library = kLibraries[i].name;
         std::ostringstream report, errors;
-        const int status = compare_libraries(o, report, errors);
+        const Comparison c = compare(o, errors);
+        print_report(c, report);
         s.report[i] = report.str() + errors.str();
-        s.differs[i] = status != 0;
-        if (status == 0) out << say(Msg::compared_same, {kLibraries[i].file, "no difference"});
-        else out << say(Msg::compared_differ, {kLibraries[i].file, summary_of(s.report[i])});
-        same = same && status == 0;
+        s.differs[i] = c.status != 0;
+        if (c.status == 0) out << say(Msg::compared_same, {kLibraries[i].file(), "no difference"});
+        else if (c.catalogue == nullptr || c.status == 2) out << say(Msg::compared_differ, {kLibraries[i].file(), s.report[i]});
+        else out << say(Msg::compared_differ, {kLibraries[i].file(), summary_of(c)});
+        same = same && c.status == 0;
     }
     return same;
 }
@@ -534,11 +524,11 @@ void keep_reports(const Old (&old)[kCount], const Staged &s, const Args &a, std:
     std::string commands, folder, why;
     for (int i = 0; i < kCount; ++i)
         commands += cat("  ufhost --compare ", quoted(old[i].path), " ",
-                        quoted(files::join(a.package, kLibraries[i].file)), "\n");
+                        quoted(files::join(a.package, kLibraries[i].file())), "\n");
     bool kept = files::new_temporary_folder("uflibs-reports-", folder, why);
     for (int i = 0; kept && i < kCount; ++i)
         if (!s.report[i].empty())
-            kept = files::write_new(files::join(folder, cat("compare-", kLibraries[i].file, ".txt")), s.report[i], why);
+            kept = files::write_new(files::join(folder, cat("compare-", kLibraries[i].file(), ".txt")), s.report[i], why);
     err << (kept ? say(Msg::reports_kept, {folder, commands}) : say(Msg::reports_not_kept, {why, commands}));
 }
 
@@ -570,7 +560,7 @@ bool make_backup(const Args &a, const Folder &f, const Old (&old)[kCount], const
     const std::string building = b.folder + files::kTemporary;
     if (!files::make_folder(building, why)) return false;
     for (int i = 0; i < kCount; ++i) {
-        const char *file = kLibraries[i].file;
+        const char *file = kLibraries[i].file();
         m.files.push_back({file, old[i].sha, install::version_of(old[i].bytes), old[i].bytes.size(), p.sha[i]});
         std::string back;
         const std::string kept = files::join(building, file);
@@ -684,13 +674,13 @@ bool choose_backup(const Args &a, const Folder &f, int &chosen, std::string &why
 bool read_kept(const Backup &b, std::string (&bytes)[kCount], std::string &why) {
     for (int i = 0; i < kCount; ++i) {
         const auto k = std::find_if(b.manifest.files.begin(), b.manifest.files.end(),
-                                    [&](const Kept &kept) { return kept.name == kLibraries[i].file; });
+                                    [&](const Kept &kept) { return kept.name == kLibraries[i].file(); });
         if (k == b.manifest.files.end())
-            why = say(Msg::backup_lost_file, {b.name, kLibraries[i].file, "its manifest does not list it"});
-        else if (!files::read(files::join(b.folder, kLibraries[i].file), bytes[i], why))
-            why = say(Msg::backup_lost_file, {b.name, kLibraries[i].file, why});
+            why = say(Msg::backup_lost_file, {b.name, kLibraries[i].file(), "its manifest does not list it"});
+        else if (!files::read(files::join(b.folder, kLibraries[i].file()), bytes[i], why))
+            why = say(Msg::backup_lost_file, {b.name, kLibraries[i].file(), why});
         else if (bytes[i].size() != k->size || sha256_hex(bytes[i]) != k->sha256)
-            why = say(Msg::backup_damaged, {kLibraries[i].file});
+            why = say(Msg::backup_damaged, {kLibraries[i].file()});
         if (!why.empty()) return false;
     }
     return true;
@@ -755,13 +745,13 @@ bool show_library(const Args &a, int i, const std::map<std::string, std::string>
     Old o;
     std::string why;
     if (!read_library(a.app, i, o, why)) {
-        out << (o.missing ? say(Msg::listing_missing, {kLibraries[i].file}) : cat("  ", why, "\n"));
+        out << (o.missing ? say(Msg::listing_missing, {kLibraries[i].file()}) : cat("  ", why, "\n"));
         return false;
     }
     const Shape shape = install::shape_of(o.bytes);
     const std::string known = known_as(i, o.sha, sums, f.backups), version = install::version_of(o.bytes);
     out << say(Msg::listing_file,
-               {kLibraries[i].file, version.empty() ? "-" : version, std::to_string(o.bytes.size()),
+               {kLibraries[i].file(), version.empty() ? "-" : version, std::to_string(o.bytes.size()),
                 shape == Shape::library ? install::machine_of(o.bytes) : install::shape_name(shape), o.sha,
                 known.empty() ? "neither the package's nor kept in a backup" : known});
     return shape == Shape::library;

@@ -19,6 +19,7 @@
 
 #include "tools/options/options.h"
 #include "tools/ufhost/compare.h"
+#include "tools/ufhost/compare_child.h"
 #include "tools/ufhost/find.h"
 #include "tools/ufhost/host.h"
 #include "tools/ufhost/install.h"

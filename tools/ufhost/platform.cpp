@@ -15,6 +15,8 @@
 #include <iostream>
 #include <streambuf>
 
+#include "tools/ufhost/text.h"
+
 namespace ufhost {
 
 #if defined(_WIN32)
@@ -27,7 +29,7 @@ std::size_t whole_sequences(const std::string &s) {
     for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
         const auto c = static_cast<unsigned char>(s[s.size() - back]);
         if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        const std::size_t length = utf8_length(c);
         if (length > back) end = s.size() - back;
         break;
     }

@@ -21,21 +21,9 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 /* The character at s[i] as the user wrote it, for messages. */
 std::string character_at(std::string_view s, std::size_t i) {
-    std::size_t n = 1;
-    const auto lead = static_cast<unsigned char>(s[i]);
-    if (lead >= 0xC0) n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    return std::string(s.substr(i, n));
+    return std::string(s.substr(i, utf8_length(static_cast<unsigned char>(s[i]))));
 }
 
 class Lexer {

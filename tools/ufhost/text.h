@@ -1,6 +1,7 @@
 /*
  * Messages are built by appending their parts.  (Chains of operator+ on
- * std::string set off false -Wrestrict warnings in g++ 12 at -O3.)
+ * std::string set off false -Wrestrict warnings in g++ 12 at -O3.)  And the
+ * few byte-level helpers on texts that several parts of the host share.
  */
 #ifndef UFHOST_TEXT_H
 #define UFHOST_TEXT_H
@@ -23,6 +24,22 @@ std::string cat(const Parts &...parts) {
     std::string s;
     (append(s, parts), ...);
     return s;
+}
+
+/* Whether two texts are the same but for the case of ASCII letters, as
+   function names and the words true and false are compared. */
+inline bool same_ignoring_case(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+/* The bytes of the UTF-8 sequence that this byte leads: 2 to 4 by its high
+   bits, 1 for any other byte. */
+inline std::size_t utf8_length(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
 }
 
 }  // namespace ufhost
