@@ -30,8 +30,6 @@ constexpr const char *kUsage =
     "                (default: every 500 on a console, else none; 0: none)\n"
     "  Exit status: 0 found some, 1 found none, 2 bad usage.\n";
 
-// The files ufhost --install replaces, and what marks a package or a
-// backup folder: the names install.cpp uses.
 constexpr int kCount = static_cast<int>(std::size(kLibraries));
 constexpr uint64_t kProgressOnConsole = 500;
 
