@@ -48,14 +48,7 @@ function(put_three folder)
   endforeach()
 endfunction()
 
-function(write_sums folder)
-  set(sums "")
-  foreach(name IN LISTS names)
-    file(SHA256 ${folder}/${name} digest)
-    string(APPEND sums "${digest}  ${name}\n")
-  endforeach()
-  file(WRITE ${folder}/SHA256SUMS "${sums}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 # run_find(STATUS <n> ARGS <arguments>...): ufhost's exit status must be n;
 # its standard output is left in `out`, its standard error in `err`.

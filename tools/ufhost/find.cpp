@@ -238,10 +238,7 @@ const char *find_usage() { return kUsage; }
 int find_command(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
     FindOptions o;
     std::string error;
-    if (!read_find_options(args, o, error)) {
-        err << say(Msg::bad_usage, {error});
-        return 2;
-    }
+    if (!read_find_options(args, o, error)) return usage_error(err, error);
     if (o.help) {
         out << kUsage;
         return 0;

@@ -53,7 +53,7 @@ constexpr bool kHeldStops = true;
 constexpr bool kHeldStops = false;
 #endif
 
-enum Status { kDone = 0, kRefused = 1, kUsageError = 2, kBroken = 3 };
+enum Status { kDone = 0, kRefused = 1, kBroken = 3 };
 
 struct Args {
     std::string command, app, backup, package;
@@ -812,10 +812,7 @@ const char *install_usage() { return kUsage; }
 int install_command(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
     Args a;
     std::string error;
-    if (!parse(args, a, error)) {
-        err << say(Msg::bad_usage, {error});
-        return kUsageError;
-    }
+    if (!parse(args, a, error)) return usage_error(err, error);
     if (a.command == "--install") return install_into(a, out, err);
     if (a.command == "--rollback") return roll_back(a, out, err);
     return list_installed(a, out, err);

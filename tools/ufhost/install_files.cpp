@@ -67,6 +67,12 @@ std::string lock_text(std::string text) {
 
 std::string too_large(unsigned long long most) { return cat("larger than ", most, " bytes"); }
 
+/* What a read ends with: the reason names the file. */
+bool read_result(const std::string &path, const std::string &why, std::string &error) {
+    if (!why.empty()) error = cat("cannot read ", path, ": ", why);
+    return why.empty();
+}
+
 /* Removes a file of our own left by a failed operation: nothing to report
    beyond that operation's failure. */
 void discard(const std::string &path);
@@ -163,7 +169,10 @@ HANDLE open_file(const std::string &path, DWORD access, DWORD share, DWORD how, 
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-std::string read_all(HANDLE h, std::string &bytes, unsigned long long most) {
+/* The file of `size` bytes to its end, its size checked first and again
+   as it is read (it may grow meanwhile). */
+std::string read_all(HANDLE h, unsigned long long size, std::string &bytes, unsigned long long most) {
+    if (size > most) return too_large(most);
     bytes.clear();
     for (;;) {
         char buffer[64 * 1024];
@@ -260,13 +269,10 @@ bool read(const std::string &path, std::string &bytes, std::string &error, unsig
         why = kLinkText;
     else if ((b.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         why = kNotFileText;
-    else if ((static_cast<unsigned long long>(b.nFileSizeHigh) << 32 | b.nFileSizeLow) > most)
-        why = too_large(most);
     else
-        why = read_all(h, bytes, most);
+        why = read_all(h, static_cast<unsigned long long>(b.nFileSizeHigh) << 32 | b.nFileSizeLow, bytes, most);
     CloseHandle(h);
-    if (!why.empty()) error = cat("cannot read ", path, ": ", why);
-    return why.empty();
+    return read_result(path, why, error);
 }
 
 bool write_new(const std::string &path, std::string_view bytes, std::string &error) {
@@ -515,7 +521,8 @@ bool sync_folder(const std::string &folder, std::string &error) {
     return ok;
 }
 
-std::string read_all(int fd, std::string &bytes, unsigned long long most) {
+std::string read_all(int fd, unsigned long long size, std::string &bytes, unsigned long long most) {
+    if (size > most) return too_large(most);
     bytes.clear();
     for (;;) {
         char buffer[64 * 1024];
@@ -597,18 +604,11 @@ bool read(const std::string &path, std::string &bytes, std::string &error, unsig
         return false;
     }
     struct stat s;
-    std::string why;
-    if (fstat(fd, &s) != 0)
-        why = reason();
-    else if (!S_ISREG(s.st_mode))
-        why = kNotFileText;
-    else if (static_cast<unsigned long long>(s.st_size) > most)
-        why = too_large(most);
-    else
-        why = read_all(fd, bytes, most);
+    const std::string why = fstat(fd, &s) != 0    ? reason()
+                            : !S_ISREG(s.st_mode) ? kNotFileText
+                                                  : read_all(fd, static_cast<unsigned long long>(s.st_size), bytes, most);
     close(fd);
-    if (!why.empty()) error = cat("cannot read ", path, ": ", why);
-    return why.empty();
+    return read_result(path, why, error);
 }
 
 bool write_new(const std::string &path, std::string_view bytes, std::string &error) {

@@ -82,10 +82,7 @@ struct Action {
 
 // One line that says what was wrong: the whole help would push it off a
 // Windows console.
-int usage_error(const std::string &message) {
-    std::cerr << ufhost::say(ufhost::Msg::bad_usage, {message});
-    return 2;
-}
+int usage_error(const std::string &message) { return ufhost::usage_error(std::cerr, message); }
 
 int help();
 
@@ -118,7 +115,10 @@ bool read_host_options(tools::Options &in, HostCommand &c) {
             c.options.engine_numbers = true;
         } else if (in.take({"-e", "--eval", "-f", "--file"})) {
             const char kind = in.option() == "-e" || in.option() == "--eval" ? 'e' : 'f';
-            if (in.text(value)) c.actions.push_back({kind, value});
+            if (!in.text(value)) continue;
+            if (kind == 'f' && ufhost::files::info(value).kind == ufhost::files::Kind::folder)
+                in.fail(ufhost::cat(value, " is a folder: -f takes a script file"));
+            c.actions.push_back({kind, value});
         } else if (in.at_option()) {
             in.unknown();
         } else {
@@ -153,8 +153,6 @@ int run_action(ufhost::Host &host, const Action &act, int &evals) {
         return host.run_script(line, ufhost::cat("eval ", ++evals), std::cout, std::cerr);
     }
     if (act.argument == "-") return host.run_script(std::cin, "<stdin>", std::cout, std::cerr);
-    if (ufhost::files::info(act.argument).kind == ufhost::files::Kind::folder)
-        return usage_error(ufhost::cat(act.argument, " is a folder: -f takes a script file"));
     std::ifstream file;
     ufhost::open_input(file, act.argument);
     if (!file) {

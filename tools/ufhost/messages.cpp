@@ -1,6 +1,7 @@
 #include "tools/ufhost/messages.h"
 
 #include <iterator>
+#include <ostream>
 
 namespace ufhost {
 
@@ -100,6 +101,11 @@ static_assert(std::size(kMessages) == static_cast<std::size_t>(Msg::listing_lock
 }  // namespace
 
 std::span<const Message> messages() { return kMessages; }
+
+int usage_error(std::ostream &err, std::string_view why) {
+    err << say(Msg::bad_usage, {why});
+    return 2;
+}
 
 std::string printable(std::string_view value) {
     std::string p;

@@ -9,6 +9,7 @@
 #define UFHOST_MESSAGES_H
 
 #include <initializer_list>
+#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -92,6 +93,10 @@ std::span<const Message> messages();
 
 /* The message with its placeholders filled in order by `values`. */
 std::string say(Msg id, std::initializer_list<std::string_view> values = {});
+
+/* A mistake in a command line: the one line that says what was wrong,
+   and where the rest is told; the exit status of bad usage, 2. */
+int usage_error(std::ostream &err, std::string_view why);
 
 /* A value as a message shows it: control characters as \xNN. */
 std::string printable(std::string_view value);
