@@ -19,10 +19,7 @@
 #                      names match whatever their case)
 cmake_minimum_required(VERSION 3.25)
 
-get_filename_component(sumlib_name ${SUMLIB} NAME)
-get_filename_component(monlib_name ${MONLIB} NAME)
-get_filename_component(fxlib_name ${FXLIB} NAME)
-set(names ${sumlib_name} ${monlib_name} ${fxlib_name})
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 set(tree ${WORK}/tree)
 
 # The locked folder readable again, for the next run and for rm -r.
@@ -47,8 +44,6 @@ function(put_three folder)
     file(COPY_FILE ${file} ${folder}/${name})
   endforeach()
 endfunction()
-
-include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 # run_find(STATUS <n> ARGS <arguments>...): ufhost's exit status must be n;
 # its standard output is left in `out`, its standard error in `err`.

@@ -17,14 +17,9 @@
 # so that a step added is a step tested.
 cmake_minimum_required(VERSION 3.25)
 
-get_filename_component(sumlib_name ${SUMLIB} NAME)
-get_filename_component(monlib_name ${MONLIB} NAME)
-get_filename_component(fxlib_name ${FXLIB} NAME)
-set(names ${sumlib_name} ${monlib_name} ${fxlib_name})
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 set(app ${WORK}/app)
 set(package ${WORK}/package)
-
-include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 function(fail)
   string(JOIN "" text ${ARGN})
