@@ -15,6 +15,10 @@ part() { echo "--- windows: $1 in $((SECONDS - t)) s"; t=$SECONDS; }
 t=$SECONDS
 bash tools/setup.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 wine32:i386 qemu-user googletest
 part "packages"
+# Child processes of Wine's emulated 32-bit loader (the comparison's sides,
+# the install's load checks) start through the kernel's binfmt_misc.
+bash tools/binfmt-i386.sh
+part "qemu-i386 registered for i386 programs"
 
 source tools/wine-prefix.sh
 

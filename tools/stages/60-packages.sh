@@ -30,6 +30,7 @@ part() { echo "--- packages: $1 in $((SECONDS - t)) s"; t=$SECONDS; }
 
 t=$SECONDS
 bash tools/setup.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 wine32:i386 qemu-user googletest zip unzip
+bash tools/binfmt-i386.sh
 part "packages"
 
 rm -rf "$C" build/package2-*
