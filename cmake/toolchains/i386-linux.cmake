@@ -20,3 +20,11 @@ find_program(UF_QEMU_I386 qemu-i386)
 if(UF_QEMU_I386)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${UF_QEMU_I386})
 endif()
+# A test program's own child processes (ufhost's comparison sides and load
+# checks, started with posix_spawn) are i386 programs too: they start once
+# the kernel runs those through qemu-i386 (tools/binfmt-i386.sh).
+if(EXISTS /proc/sys/fs/binfmt_misc/qemu-i386)
+  set(UF_I386_CHILDREN ON)
+else()
+  set(UF_I386_CHILDREN OFF)
+endif()
