@@ -30,9 +30,11 @@ for preset in mingw32 mingw64; do
   part "$preset build"
   if [ $preset = mingw32 ]; then
     echo "--- windows: mingw32 test programs run under Wine's 32-bit loader, emulated by qemu-i386;"
-    echo "    left out there, and run in the other builds: the comparison and install tests (the emulated"
-    echo "    loader cannot start child processes), the tests of threads running at once (*AtOnce), and"
-    echo "    those of the heap (*Heap*), which skip on Windows: a skipped test ends an emulated process"
+    echo "    left out there, and run in the other builds: the comparison and install tests (most of a"
+    echo "    minute a process start; the package stage compares, installs and rolls back with the"
+    echo "    unpacked win32 package there), the tests of threads running at once (*AtOnce: a signal can"
+    echo "    give a thread another's identity there, see thread_identity), and those of the heap"
+    echo "    (*Heap*), which skip on Windows: a skipped test ends an emulated process"
   fi
   # Each emulated 32-bit program spends most of a minute starting: two at a time.
   ctest --test-dir "$B" --output-on-failure --timeout 900 -j2
