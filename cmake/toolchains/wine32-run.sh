@@ -12,9 +12,9 @@
 # Wine's loader then starts its own i386 programs as any program does;
 # without that it must not try (WINELOADERNOEXEC), and no child can start.
 # Threads that run at the same time are not reliable here: qemu-i386 keeps
-# one thread descriptor for the whole process, and a thread that Wine's
-# signal handler gives its %fs again can take another thread's TEB
-# (tests/windows/thread_identity).
+# one thread descriptor for the whole process, and a thread that loads its
+# %fs again (in Wine's signal handler, or as it starts beside others) can
+# take another thread's TEB (tests/windows/thread_identity).
 set -e
 . "$(dirname "$0")/wine-env.sh"
 loader=${UF_WINE32:-/usr/lib/wine/wine}

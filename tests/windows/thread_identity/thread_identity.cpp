@@ -5,7 +5,8 @@
  * on 32-bit x86) again.  Under the emulated 32-bit loader that load reads
  * a descriptor qemu-i386 keeps once for the whole process, the last thread
  * started's: from then the main thread reads the second thread's TEB and
- * speaks to Wine's server as that thread.  That is why ufhost's parent
+ * speaks to Wine's server as that thread.  A thread that starts beside
+ * others can take another's TEB the same way.  That is why ufhost's parent
  * waits for its comparison sides without a thread of its own, and why the
  * tests of threads running at once are left out under that loader.
  *
