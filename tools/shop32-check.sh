@@ -83,7 +83,8 @@ install_and_rollback() {
     "in $((SECONDS - start)) s"
   start=$SECONDS
   ufhost 0 "$W/installed.txt" --installed "$app"
-  [ "$(grep -c "^    the package's$" "$W/installed.txt")" = 3 ] || {
+  # "the package's", and ", kept in" the backup for an old copy that was the same.
+  [ "$(grep -c "^    the package's\(, kept in uflibs-backup-[0-9-]*\)\?$" "$W/installed.txt")" = 3 ] || {
     cat "$W/installed.txt" >&2
     fail "--installed does not name each DLL the package's"
   }
