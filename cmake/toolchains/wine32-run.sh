@@ -7,8 +7,14 @@
 # wine32 where wineboot left it empty.  The prefix and its settings:
 # wine-env.sh.
 # Each start takes the better part of a minute (the emulator translates
-# Wine's own start-up); a 32-bit program that starts child processes cannot
-# run this way, nor can threads that run at the same time.
+# Wine's own start-up).  A program that starts child processes runs this way
+# once the kernel runs i386 programs through qemu-i386 (tools/binfmt-i386.sh):
+# Wine's loader then starts its own i386 programs as any program does;
+# without that it must not try (WINELOADERNOEXEC), and no child can start.
+# Threads that run at the same time are not reliable here: qemu-i386 keeps
+# one thread descriptor for the whole process, and a thread that loads its
+# %fs again (in Wine's signal handler, or as it starts beside others) can
+# take another thread's TEB (tests/windows/thread_identity).
 set -e
 . "$(dirname "$0")/wine-env.sh"
 loader=${UF_WINE32:-/usr/lib/wine/wine}
@@ -31,5 +37,8 @@ if [ ! -f "$syswow64/kernel32.dll" ]; then
       cp -n "$pe_files"/* "$syswow64"/
     fi
   ) 9>"$WINEPREFIX/.uflibs-prefix.lock"
+fi
+if [ "$(head -n 1 /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null)" = enabled ]; then
+  exec qemu-i386 -L / "$loader" "$@"
 fi
 WINELOADERNOEXEC=1 exec qemu-i386 -L / "$loader" "$@"

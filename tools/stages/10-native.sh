@@ -5,4 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake --preset ci >/dev/null
 cmake --build --preset ci
-ctest --preset ci --timeout 600
+# Two at a time: the comparison and install tests wait on child processes.
+ctest --preset ci --timeout 600 -j2

@@ -11,6 +11,9 @@ part() { echo "--- i386: $1 in $((SECONDS - t)) s"; t=$SECONDS; }
 
 t=$SECONDS
 bash tools/setup.sh qemu-user g++-multilib googletest
+# The host's comparison sides and load checks are i386 programs started
+# with posix_spawn: the kernel runs them through qemu-i386.
+bash tools/binfmt-i386.sh
 part "packages"
 cmake --preset i386 -B "$B" >/dev/null
 part "configure"

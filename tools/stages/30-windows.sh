@@ -15,6 +15,10 @@ part() { echo "--- windows: $1 in $((SECONDS - t)) s"; t=$SECONDS; }
 t=$SECONDS
 bash tools/setup.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 wine32:i386 qemu-user googletest
 part "packages"
+# Child processes of Wine's emulated 32-bit loader (the comparison's sides,
+# the install's load checks) start through the kernel's binfmt_misc.
+bash tools/binfmt-i386.sh
+part "qemu-i386 registered for i386 programs"
 
 source tools/wine-prefix.sh
 
@@ -26,9 +30,11 @@ for preset in mingw32 mingw64; do
   part "$preset build"
   if [ $preset = mingw32 ]; then
     echo "--- windows: mingw32 test programs run under Wine's 32-bit loader, emulated by qemu-i386;"
-    echo "    left out there, and run in the other builds: the comparison and install tests (the emulated"
-    echo "    loader cannot start child processes), the tests of threads running at once (*AtOnce), and"
-    echo "    those of the heap (*Heap*), which skip on Windows: a skipped test ends an emulated process"
+    echo "    left out there, and run in the other builds: the comparison and install tests (most of a"
+    echo "    minute a process start; the package stage compares, installs and rolls back with the"
+    echo "    unpacked win32 package there), the tests of threads running at once (*AtOnce: a signal can"
+    echo "    give a thread another's identity there, see thread_identity), and those of the heap"
+    echo "    (*Heap*), which skip on Windows: a skipped test ends an emulated process"
   fi
   # Each emulated 32-bit program spends most of a minute starting: two at a time.
   ctest --test-dir "$B" --output-on-failure --timeout 900 -j2

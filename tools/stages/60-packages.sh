@@ -18,7 +18,10 @@
 #     builds make ufhost.exe (line ends aside); the loader test of stage 30
 #     loads the unpacked 64-bit DLLs under Wine;
 #   - the function reference's worked examples print what it says with the
-#     unpacked 64-bit DLLs and ufhost.exe under Wine, one process a library.
+#     unpacked 64-bit DLLs and ufhost.exe under Wine, one process a library;
+#   - the win32 package's ufhost.exe as a shop runs it, under Wine's 32-bit
+#     loader, emulated: --compare with an old sumlib.dll that differs,
+#     --install over it, --installed, --rollback (tools/shop32-check.sh).
 #   UF_PACKAGE_CHECK_DIR  work folder (default build/package-check)
 #   UF_WIN_BUILD_PREFIX   the first packaging's build folders: those of stage 30
 #                         and <prefix>release (default build/)
@@ -30,6 +33,7 @@ part() { echo "--- packages: $1 in $((SECONDS - t)) s"; t=$SECONDS; }
 
 t=$SECONDS
 bash tools/setup.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 wine32:i386 qemu-user googletest zip unzip
+bash tools/binfmt-i386.sh
 part "packages"
 
 rm -rf "$C" build/package2-*
@@ -229,8 +233,8 @@ for w in win64 win32; do
   fi
   echo "--- packages: the unpacked $w package prints examples/invoice.expected under Wine"
   # ufhost --installed and --install from the unpacked folder, its own
-  # package by default: a folder of the same DLLs already holds them (no
-  # comparison, so no child process, which the emulated loader cannot start).
+  # package by default: a folder of the same DLLs already holds them, which
+  # --install refuses before comparing anything.
   mkdir -p "$C/app-$w"
   cp "$D"/*.dll "$C/app-$w/"
   "$run" "$D/ufhost.exe" --installed "$C/app-$w" | tee "$C/installed-$w.txt"
@@ -255,6 +259,20 @@ if [ -f "${T}mingw64/windows_loader_test.exe" ]; then
   echo "--- packages: the loader test loads the unpacked 64-bit DLLs under Wine"
 fi
 part "the example and the loader from the unpacked folders"
+
+# --- The win32 package's ufhost.exe comparing, installing and rolling back
+# under the emulated 32-bit loader, as a shop runs it; the old sumlib.dll
+# is the 32-bit test variant that drops the commas of amounts in words.
+if [ -f "$U/win32/uflibs-$version-win32/ufhost.exe" ]; then
+  if [ "$(head -n 1 /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null)" = enabled ]; then
+    bash tools/shop32-check.sh "$U/win32/uflibs-$version-win32" \
+      "${T}mingw32/tests/windows/host/variants/sumlib_sem_virgula/sumlib.dll" "$C/shop32"
+  else
+    echo "--- packages: the win32 ufhost.exe's --compare, --install and --rollback under the emulated 32-bit" \
+      "loader are left out: the kernel does not run i386 programs through qemu-i386 here (UF_SKIP_BINFMT)"
+  fi
+  part "the win32 package's ufhost.exe comparing, installing and rolling back under the emulated 32-bit loader"
+fi
 
 # --- The function reference's worked examples, with the shipped 64-bit DLLs
 # under Wine's 64-bit loader: the scripts the first packaging's Linux build

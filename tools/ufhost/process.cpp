@@ -8,14 +8,17 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 extern char **environ;
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -79,11 +82,31 @@ LONG WINAPI end_at_once(EXCEPTION_POINTERS *e) {
 
 constexpr DWORD kBoardBytes = 4096;
 
+/* A pipe whose read end can wait with a time-out: a named pipe, read
+   overlapped (an anonymous pipe cannot be), under a name of this process's
+   own; the write end blocks as an anonymous pipe's does. */
+bool make_pipe(HANDLE &read, HANDLE &write) {
+    static unsigned long made = 0;
+    for (int tries = 0; tries < 8; ++tries) {
+        const std::wstring name = widen(cat("\\\\.\\pipe\\ufhost-", static_cast<unsigned long>(GetCurrentProcessId()),
+                                            "-", made++));
+        read = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0, 1 << 16, 0, nullptr);
+        if (read == INVALID_HANDLE_VALUE) continue;  // the name is taken
+        write = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (write != INVALID_HANDLE_VALUE) return true;
+        CloseHandle(read);
+    }
+    read = write = nullptr;
+    return false;
+}
+
 }  // namespace
 
 struct Child::Handles {
     HANDLE process = nullptr;
     HANDLE read = nullptr;
+    HANDLE ready = nullptr;  // the overlapped read's event
     HANDLE board = nullptr;
     volatile uint32_t *view = nullptr;
 };
@@ -92,8 +115,12 @@ std::unique_ptr<Child> Child::start(const std::vector<std::string> &arguments, s
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, FALSE};
     auto h = std::make_unique<Handles>();
     HANDLE write = nullptr;
-    if (!CreatePipe(&h->read, &write, &sa, 1 << 16)) {
+    if (!make_pipe(h->read, write) || (h->ready = CreateEventW(nullptr, TRUE, FALSE, nullptr)) == nullptr) {
         error = cat("cannot make a pipe (error ", static_cast<unsigned long>(GetLastError()), ")");
+        if (h->read != nullptr) {
+            CloseHandle(h->read);
+            CloseHandle(write);
+        }
         return nullptr;
     }
     h->board = CreateFileMappingW(INVALID_HANDLE_VALUE, &sa, PAGE_READWRITE, 0, kBoardBytes, nullptr);
@@ -104,6 +131,7 @@ std::unique_ptr<Child> Child::start(const std::vector<std::string> &arguments, s
                     ")");
         CloseHandle(write);
         if (h->board != nullptr) CloseHandle(h->board);
+        CloseHandle(h->ready);
         CloseHandle(h->read);
         return nullptr;
     }
@@ -144,13 +172,31 @@ Child::~Child() {
     }
     UnmapViewOfFile(const_cast<uint32_t *>(h_->view));
     CloseHandle(h_->board);
+    CloseHandle(h_->ready);
     CloseHandle(h_->read);
     if (h_->process != nullptr) CloseHandle(h_->process);
 }
 
 std::size_t Child::read(char *buffer, std::size_t size) {
+    bool late = false;
+    return read(buffer, size, INFINITE, late);
+}
+
+std::size_t Child::read(char *buffer, std::size_t size, uint32_t ms, bool &late) {
+    OVERLAPPED o{};
+    o.hEvent = h_->ready;
+    bool waited_out = false;
+    if (!ReadFile(h_->read, buffer, static_cast<DWORD>(size), nullptr, &o)) {
+        if (GetLastError() != ERROR_IO_PENDING) return 0;  // the child closed its end
+        if (WaitForSingleObject(o.hEvent, ms) != WAIT_OBJECT_0) {
+            CancelIo(h_->read);
+            waited_out = true;
+        }
+    }
+    // Waits for the cancelled read too: its buffer is in use until then.
     DWORD got = 0;
-    if (!ReadFile(h_->read, buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
+    if (!GetOverlappedResult(h_->read, &o, &got, TRUE)) got = 0;
+    late = waited_out && got == 0;
     return got;
 }
 
@@ -318,6 +364,25 @@ std::size_t Child::read(char *buffer, std::size_t size) {
     for (;;) {
         const ssize_t n = ::read(h_->read, buffer, size);
         if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) return 0;
+    }
+}
+
+std::size_t Child::read(char *buffer, std::size_t size, uint32_t ms, bool &late) {
+    const auto now = [] {
+        timespec t;
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    const int64_t until = now() + ms;
+    pollfd p{h_->read, POLLIN, 0};
+    for (;;) {
+        const int n = poll(&p, 1, static_cast<int>(std::clamp<int64_t>(until - now(), 0, INT_MAX)));
+        if (n > 0) return read(buffer, size);  // bytes, or the end
+        if (n == 0) {
+            late = true;
+            return 0;
+        }
         if (errno != EINTR) return 0;
     }
 }

@@ -11,7 +11,9 @@
  * back; its standard output goes to the parent's standard error, so
  * nothing a library prints can mix with the answers.  The child learns both
  * from four arguments put last, "--pipe P --board B", which ParentLink::open
- * takes.
+ * takes.  The parent's end of the pipe can be read with a time-out, so that
+ * waiting for a child never takes a thread of its own (on Windows a named
+ * pipe read overlapped, as Windows XP can; elsewhere poll).
  */
 #ifndef UFHOST_PROCESS_H
 #define UFHOST_PROCESS_H
@@ -43,8 +45,10 @@ public:
     /* Up to size bytes of the child's answers; 0 once the child has closed
        the pipe (it ended) or the pipe broke. */
     std::size_t read(char *buffer, std::size_t size);
-    /* Stops the child at once.  Another thread may be blocked in read(),
-       which then returns 0. */
+    /* The same, waiting at most ms milliseconds for the first byte: 0 and
+       late set when none came by then (the child runs on). */
+    std::size_t read(char *buffer, std::size_t size, uint32_t ms, bool &late);
+    /* Stops the child at once. */
     void kill();
     /* Waits for the child to end and tells how it did. */
     Ending wait();
