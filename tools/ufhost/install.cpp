@@ -391,11 +391,12 @@ bool put_back(const std::vector<Change> &changes, std::string &why) {
 }
 
 /* The journal says `during` from just before the first rename until every
-   library is renamed and read back, then `after`.  An install undoes a
-   failure part way; a rollback leaves it to be run again. */
-Outcome carry_out(std::vector<Change> &changes, Backup &b, State during, State after, bool load_check,
+   library is renamed and read back, then `after`.  An install loads each
+   new library first, and undoes a failure part way; a rollback leaves it
+   to be run again. */
+Outcome carry_out(std::vector<Change> &changes, Backup &b, State during, State after, bool install,
                   std::string &why) {
-    if (!write_temporaries(changes, load_check, why) || !still_as_read(changes, why)) {
+    if (!write_temporaries(changes, install, why) || !still_as_read(changes, why)) {
         remove_temporaries(changes);
         return Outcome::untouched;
     }
@@ -410,7 +411,7 @@ Outcome carry_out(std::vector<Change> &changes, Backup &b, State during, State a
     }
     remove_temporaries(changes);
     std::string more;
-    if (during != State::replacing || !put_back(changes, more) || !write_manifest(b, State::undone, more)) {
+    if (!install || !put_back(changes, more) || !write_manifest(b, State::undone, more)) {
         if (!more.empty()) why = cat(why, "; then ", more);
         return Outcome::broken;
     }
@@ -727,8 +728,15 @@ int roll_back(const Args &a, std::ostream &out, std::ostream &err) {
     if (changes.empty() && !repair) return refuse(a, say(Msg::already_backup, {a.app, b.name}), err);
     if (!files::may_write(a.app, why)) return refuse(a, why, err);
     out << say(Msg::rolling_back, {b.folder, b.manifest.made});
-    b.manifest.restored.push_back(files::now());
-    const Outcome o = carry_out(changes, b, State::rolling_back, State::restored, false, why);
+    // An install cut short is undone; an installed backup, or a rollback
+    // cut short, is restored.
+    const State s = b.manifest.state;
+    const State after = s == State::preparing || s == State::replacing ? State::undone : State::restored;
+    if (after == State::restored) b.manifest.restored.push_back(files::now());
+    // While an install is undone its journal keeps saying so, should this
+    // run be cut short too.
+    const State during = after == State::undone ? State::replacing : State::rolling_back;
+    const Outcome o = carry_out(changes, b, during, after, false, why);
     if (o != Outcome::done) return report_outcome(o, a, b, why, err);
     if (!remove_leftovers(a.app, f, why)) err << "ufhost: " << why << "\n";
     std::string list;
