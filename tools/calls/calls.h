@@ -185,6 +185,9 @@ struct Probe {
     /* false: an input the old libraries are known to misbehave on, put only
        when the comparison is not cautious. */
     bool cautious = true;
+    /* true: the row that stands for the frame's probes, alike in every
+       library, where the library's table puts them. */
+    bool frame = false;
 };
 
 /* The part each argument of a conversion plays, one letter per argument

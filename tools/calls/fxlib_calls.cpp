@@ -3,8 +3,6 @@
  * at historic and current rates, switches of the working and stock
  * currencies, names and decimals through the three paths, mixed.
  */
-#include <iterator>
-
 #include "fxlib.h"
 #include "tools/calls/inputs.h"
 #include "tools/calls/probes.h"
@@ -12,6 +10,15 @@
 
 namespace calls {
 namespace {
+
+/* What the scripts put (Catalogue::scripts_text). */
+constexpr const char *kScripts =
+    "a set-up of the currencies, then conversions at historic and current rates, switches of the working "
+    "and stock currencies, names and decimals through the plain, proxy and report paths; the entry points";
+
+constexpr const char *kDefinicoes[] = {
+#include "fxlib_definitions.inc"
+};
 
 /* Every conversion takes the amount, then rates, then a decimals kind or
    number of decimals. */
@@ -103,13 +110,6 @@ const std::vector<Roles> kPapeis = {
     {"CRWTransfMOrigMEsp", "vccd"},
     {"CRWSeleccionaValorMTrb", "vc"},
 };
-constexpr const char *kDefinicoes[] = {
-#include "fxlib_definitions.inc"
-};
-const std::vector<ufengine::Row> &linhas() {
-    static const std::vector<ufengine::Row> rows = rows_of(kDefinicoes);
-    return rows;
-}
 
 void inicializa(Draw &d, Script &s) {
     s.push_back(plain("InicializaDivisas", {T(d.name(31)), D(d.rate()), I(d.decimals()), I(d.decimals()), T(d.name(31)),
@@ -117,19 +117,28 @@ void inicializa(Draw &d, Script &s) {
                                             I(d.decimals()), T(d.name(31)), I(d.flag())}));
 }
 
-void uma_chamada(Draw &d, Script &s, const Catalogue &c) {
+/* Every export, with the signature its header declares. */
+std::vector<Entry> exports() {
+    return {
+#define UF_EXPORT(function, elf_name, name) ::calls::entry<decltype(&function)>(elf_name, name),
+#include "fxlib_functions.inc"
+#undef UF_EXPORT
+    };
+}
+
+void uma_chamada(Draw &d, Script &s) {
     switch (d.below(9)) {
     case 0:
     case 1:
     case 2: {
         const std::string n = d.pick(kConversoes);
         std::vector<Value> a;
-        for (In k : c.find(n)->signature.args)
+        for (In k : fxlib_catalogue().find(n)->signature.args)
             a.push_back(k == In::I32 ? I(d.decimals()) : D(a.empty() ? d.amount() : d.rate()));
         s.push_back(plain(n, a));
         break;
     }
-    case 3: s.push_back(any_row(d, d.pick(linhas()))); break;
+    case 3: s.push_back(any_row(d, d.pick(rows_once<kDefinicoes>()))); break;
     case 4:
         if (d.chance(50)) {
             s.push_back(plain(d.pick(kDecimais), {}));
@@ -147,31 +156,12 @@ void uma_chamada(Draw &d, Script &s, const Catalogue &c) {
     }
 }
 
-void script(uint64_t &random, bool cautious, Script &out) {
-    currency_script(random, cautious, out, inicializa,
-                    [](Draw &d, Script &s) { uma_chamada(d, s, fxlib_catalogue()); });
-}
-
 }  // namespace
 
 const Catalogue &fxlib_catalogue() {
-    static const Catalogue c{
-        "fxlib",
-        {
-#define UF_EXPORT(function, elf_name, name) ::calls::entry<decltype(&function)>(elf_name, name),
-#include "fxlib_functions.inc"
-#undef UF_EXPORT
-        },
-        script,
-        fxlib_probes,
-        linhas,
-        "a set-up of the currencies, then conversions at historic and current rates, switches of the working "
-        "and stock currencies, names and decimals through the plain, proxy and report paths; the entry points",
-        kCurrencyLeftOut,
-        kPapeis,
-        {std::begin(kDecimais), std::end(kDecimais)},
-        {std::begin(kNomes), std::end(kNomes)},
-    };
+    static const Catalogue c = currency_catalogue(
+        {"fxlib", exports(), currency_script<inicializa, uma_chamada>, fxlib_probes, rows_once<kDefinicoes>, kScripts},
+        kPapeis, kDecimais, kNomes);
     return c;
 }
 

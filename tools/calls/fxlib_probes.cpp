@@ -224,13 +224,14 @@ void casas_trabalho(const Catalogue &, Script &s) {
 void arredondamentos_todos(std::vector<Script> &out, bool) { arredondamentos(conversoes(), out); }
 void cambios_todos(std::vector<Script> &out, bool) { cambios(conversoes(), out); }
 
-std::vector<Probe> tabela() {
-    // Before any set-up first: a comparison's sides start from a library
-    // just loaded, and the frame's probes set nothing up.
-    std::vector<Probe> t = {{"conversions, decimals and names before any InicializaDivisas", antes_de_definir}};
-    const std::vector<Probe> frame = frame_probes();
-    t.insert(t.end(), frame.begin(), frame.end());
-    const std::vector<Probe> proprias = {
+}  // namespace
+
+const std::vector<Probe> &fxlib_probes() {
+    static const std::vector<Probe> t = {
+        // Before any set-up first: a comparison's sides start from a library
+        // just loaded, and the frame's probes set nothing up.
+        {"conversions, decimals and names before any InicializaDivisas", antes_de_definir},
+        kFrameProbes,
         {"the other decimals of argument 9, InicializaDivisasStk, then InicializaDivisas again", casas_outras},
         {"SetDivisaVisualizacao 5, then TrocaDivisaVisualizacao twice", troca_divisa},
         {"SetCambioHistorico 65536, 1 and 0 after a set-up", historico_65536},
@@ -250,14 +251,6 @@ std::vector<Probe> tabela() {
         {"conversions at every turn of the rounding, rates of 1", nullptr, arredondamentos_todos},
         {"conversions at zero, equal and unequal rates under every switch", nullptr, cambios_todos},
     };
-    t.insert(t.end(), proprias.begin(), proprias.end());
-    return t;
-}
-
-}  // namespace
-
-const std::vector<Probe> &fxlib_probes() {
-    static const std::vector<Probe> t = tabela();
     return t;
 }
 

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -183,6 +184,14 @@ std::vector<ufengine::Row> rows_of(const char *const (&definitions)[N]) {
     return rows;
 }
 
+/* A library's table rows from those definitions, taken apart once, on
+   first use. */
+template <const auto &definitions>
+const std::vector<ufengine::Row> &rows_once() {
+    static const std::vector<ufengine::Row> rows = rows_of(definitions);
+    return rows;
+}
+
 /* A call of a table row: the first Number an amount, or the step of a
    handle when handle_step is one; a later Number a rate, but the last of
    three or more a number of decimals; a Boolean a flag; a String a name.
@@ -207,8 +216,8 @@ inline Step any_row(Draw &d, const ufengine::Row &row, int handle_step = -1) {
 
 /* A script of a currency library: now and then the entry points, nearly
    always a set-up first (before it every rate is 0), then 20 to 79 calls. */
-template <typename SetUp, typename Call>
-void currency_script(uint64_t &random, bool cautious, Script &out, SetUp inicializa, Call uma_chamada) {
+template <void (*inicializa)(Draw &, Script &), void (*uma_chamada)(Draw &, Script &)>
+void currency_script(uint64_t &random, bool cautious, Script &out) {
     Draw d(random, cautious);
     out.clear();
     if (d.chance(5)) entry_point_calls(d, out);
@@ -224,6 +233,19 @@ inline const std::vector<const char *> kCurrencyLeftOut = {
     "null pointers for the caller's name buffers",
     "error-table indexes other than 0",
 };
+
+/* A currency library's catalogue: c, with what a cautious script of a
+   currency library leaves out, and the library's conversions, decimals
+   readers and names writers. */
+template <std::size_t D, std::size_t N>
+Catalogue currency_catalogue(Catalogue c, const std::vector<Roles> &conversions, const char *const (&decimals)[D],
+                             const char *const (&names)[N]) {
+    c.left_out = kCurrencyLeftOut;
+    c.conversions = conversions;
+    c.decimals = {std::begin(decimals), std::end(decimals)};
+    c.names = {std::begin(names), std::end(names)};
+    return c;
+}
 
 }  // namespace calls
 

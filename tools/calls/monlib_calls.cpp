@@ -3,8 +3,6 @@
  * conversions, switches of the working currency, names and decimals
  * through the three paths, mixed.
  */
-#include <iterator>
-
 #include "monlib.h"
 #include "tools/calls/inputs.h"
 #include "tools/calls/probes.h"
@@ -12,6 +10,15 @@
 
 namespace calls {
 namespace {
+
+/* What the scripts put (Catalogue::scripts_text). */
+constexpr const char *kScripts =
+    "a set-up of the two currencies, then conversions, switches of the working currency, names and decimals "
+    "through the plain, proxy and report paths; the entry points";
+
+constexpr const char *kDefinicoes[] = {
+#include "monlib_definitions.inc"
+};
 
 /* Conversions by their arguments after Valor. */
 constexpr const char *kDeValor[] = {
@@ -109,13 +116,6 @@ const std::vector<Roles> kPapeis = {
     {"CRWConverteMOrigMEsp", "vcfcfd"},
     {"CRWConverteMBaseMTrbPrecUnit", "v"},
 };
-constexpr const char *kDefinicoes[] = {
-#include "monlib_definitions.inc"
-};
-const std::vector<ufengine::Row> &linhas() {
-    static const std::vector<ufengine::Row> rows = rows_of(kDefinicoes);
-    return rows;
-}
 
 void inicializa(Draw &d, Script &s) {
     std::vector<Value> a = {T(d.name(19)), I(d.flag()), D(d.rate()), I(d.decimals()), I(d.decimals()),
@@ -136,6 +136,15 @@ void inicializa(Draw &d, Script &s) {
     }
 }
 
+/* Every export, with the signature its header declares. */
+std::vector<Entry> exports() {
+    return {
+#define UF_EXPORT(function, elf_name, name) ::calls::entry<decltype(&function)>(elf_name, name),
+#include "monlib_functions.inc"
+#undef UF_EXPORT
+    };
+}
+
 void uma_chamada(Draw &d, Script &s) {
     const double v = d.amount();
     switch (d.below(12)) {
@@ -149,7 +158,7 @@ void uma_chamada(Draw &d, Script &s) {
     case 4:
     case 5:
     case 6:
-    case 7: s.push_back(any_row(d, d.pick(linhas()))); break;
+    case 7: s.push_back(any_row(d, d.pick(rows_once<kDefinicoes>()))); break;
     case 8: s.push_back(plain(d.pick(kDecimais), {})); break;
     // Three of the four append to what the buffer holds.
     case 9: s.push_back(plain(d.pick(kNomes), {d.name_buffer(64, 19)})); break;
@@ -160,30 +169,12 @@ void uma_chamada(Draw &d, Script &s) {
     }
 }
 
-void script(uint64_t &random, bool cautious, Script &out) {
-    currency_script(random, cautious, out, inicializa, uma_chamada);
-}
-
 }  // namespace
 
 const Catalogue &monlib_catalogue() {
-    static const Catalogue c{
-        "monlib",
-        {
-#define UF_EXPORT(function, elf_name, name) ::calls::entry<decltype(&function)>(elf_name, name),
-#include "monlib_functions.inc"
-#undef UF_EXPORT
-        },
-        script,
-        monlib_probes,
-        linhas,
-        "a set-up of the two currencies, then conversions, switches of the working currency, names and decimals "
-        "through the plain, proxy and report paths; the entry points",
-        kCurrencyLeftOut,
-        kPapeis,
-        {std::begin(kDecimais), std::end(kDecimais)},
-        {std::begin(kNomes), std::end(kNomes)},
-    };
+    static const Catalogue c = currency_catalogue({"monlib", exports(), currency_script<inicializa, uma_chamada>,
+                                                   monlib_probes, rows_once<kDefinicoes>, kScripts},
+                                                  kPapeis, kDecimais, kNomes);
     return c;
 }
 

@@ -281,13 +281,14 @@ void arredonda_tabela(const Catalogue &, Script &s) {
     for (const auto &c : kCasos) s.push_back(plain("arredonda", {D(c[0]), I(static_cast<int32_t>(c[1]))}));
 }
 
-std::vector<Probe> tabela() {
-    // Before any set-up first: a comparison's sides start from a library
-    // just loaded, and the frame's probes set nothing up.
-    std::vector<Probe> t = {{"conversions, decimals and names before any set-up", antes_de_definir}};
-    const std::vector<Probe> frame = frame_probes();
-    t.insert(t.end(), frame.begin(), frame.end());
-    const std::vector<Probe> proprias = {
+}  // namespace
+
+const std::vector<Probe> &monlib_probes() {
+    static const std::vector<Probe> t = {
+        // Before any set-up first: a comparison's sides start from a library
+        // just loaded, and the frame's probes set nothing up.
+        {"conversions, decimals and names before any set-up", antes_de_definir},
+        kFrameProbes,
         {"InicializaMoedas after SetMoedaVisualizacao 1 and a caption text of another set-up",
          inicializa_depois_de_ext2},
         {"InicializaMoedasExt with unit-price decimals 4 and 3, then InicializaMoedas", precos_unitarios_mantidos},
@@ -314,14 +315,6 @@ std::vector<Probe> tabela() {
          cambios_todos},
         {"arredonda at every turn, -10 to 15 decimals", nullptr, arredonda_todos},
     };
-    t.insert(t.end(), proprias.begin(), proprias.end());
-    return t;
-}
-
-}  // namespace
-
-const std::vector<Probe> &monlib_probes() {
-    static const std::vector<Probe> t = tabela();
     return t;
 }
 

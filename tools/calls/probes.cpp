@@ -174,15 +174,22 @@ std::vector<Probe> frame_probes() {
 
 namespace {
 
+void put(const Catalogue &c, const Probe &p, bool cautious, std::vector<ProbeScript> &out) {
+    if (cautious && !p.cautious) return;
+    std::vector<Script> scripts;
+    if (p.one != nullptr) p.one(c, scripts.emplace_back());
+    if (p.many != nullptr) p.many(scripts, cautious);
+    for (Script &s : scripts) out.push_back({p.name, std::move(s), p.many != nullptr});
+}
+
 std::vector<ProbeScript> make(const Catalogue &c, bool cautious) {
     std::vector<ProbeScript> out;
-    std::vector<Script> scripts;
     for (const Probe &p : c.probes()) {
-        if (cautious && !p.cautious) continue;
-        scripts.clear();
-        if (p.one != nullptr) p.one(c, scripts.emplace_back());
-        if (p.many != nullptr) p.many(scripts, cautious);
-        for (Script &s : scripts) out.push_back({p.name, std::move(s), p.many != nullptr});
+        if (!p.frame) {
+            put(c, p, cautious, out);
+            continue;
+        }
+        for (const Probe &f : frame_probes()) put(c, f, cautious, out);
     }
     return out;
 }

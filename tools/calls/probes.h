@@ -37,6 +37,9 @@ const std::vector<ProbeScript> &probe_scripts(const Catalogue &c, bool cautious)
    with integers given as fractions of the engine's Numbers. */
 std::vector<Probe> frame_probes();
 
+/* Their row in a library's table of probes. */
+inline const Probe kFrameProbes{"the frame's probes", nullptr, nullptr, true, true};
+
 /* Values of x, both signs, at which rounding to d decimals turns: one unit
    of the last place below, at and above the half-way point and each
    tolerance of both rounding variants, for a few integral parts. */

@@ -6,6 +6,7 @@
  * released, through the plain, proxy and report paths in turn.
  */
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,17 +94,24 @@ void liberta(Script &s, int h, Caminho c) {
         s.push_back(report("CRWLibertaTotais", {Hn(h)}));
 }
 
-/* Allocated, set up, filled, calculated, read, then one line more,
-   calculated and read again, and released. */
-void documento(Script &s, const Documento &d, Caminho c, bool cautious) {
+/* Allocated, set up and filled, its lines numbered from 1, by the path;
+   the step that allocated it. */
+int abre(Script &s, const Documento &d, Caminho c) {
     const int h = aloca(s, c);
     inicializa(s, h, d, c);
     int numero = 0;
     for (const Linha &l : d.linhas) insere(s, h, l, c, ++numero);
+    return h;
+}
+
+/* Opened, calculated, read, then one line more, calculated and read
+   again, and released. */
+void documento(Script &s, const Documento &d, Caminho c, bool cautious) {
+    const int h = abre(s, d, c);
     calcula(s, h, c);
     sumlib_read_all(s, h, cautious);
     for (int32_t tipo = 10; tipo < 30; ++tipo) s.push_back(plain("TotalIvaArtigos", {Handle(h), I(tipo)}));
-    insere(s, h, {10, 23, 0.05, 1, {0, 0, 0}, 0, "NOR"}, c, ++numero);
+    insere(s, h, {10, 23, 0.05, 1, {0, 0, 0}, 0, "NOR"}, c, static_cast<int>(d.linhas.size()) + 1);
     calcula(s, h, c);
     sumlib_read_all(s, h, cautious);
     liberta(s, h, c);
@@ -125,15 +133,10 @@ void por_tipo(std::vector<Script> &out, bool cautious) {
         Script &s = out.emplace_back();
         for (int32_t reg : {0, 1})
             for (const auto &a : kArred) {
-                const Documento d{5,
-                                  2,
-                                  reg,
-                                  n % 2,
-                                  a[0],
-                                  a[1],
-                                  {{tipo, 23, 10.005, 3, {10, 5, 0}, 1.5, "NOR"},
-                                   {tipo, 6, 0.285, 7, {0, 0, 0}, 0, "RED"},
-                                   {10, 23, 100, 1, {0, 0, 0}, 0, "NOR"}}};
+                Documento d{5, 2, reg, n % 2, a[0], a[1], {}};
+                d.linhas = {{tipo, 23, 10.005, 3, {10, 5, 0}, 1.5, "NOR"},
+                            {tipo, 6, 0.285, 7, {0, 0, 0}, 0, "RED"},
+                            {10, 23, 100, 1, {0, 0, 0}, 0, "NOR"}};
                 documento(s, d, static_cast<Caminho>(n++ % 4), cautious);
             }
     }
@@ -149,17 +152,12 @@ void por_desconto(std::vector<Script> &out, bool cautious) {
         for (int32_t reg : {0, 1})
             for (int32_t av = -1; av <= 4; ++av)
                 for (int32_t ai = -1; ai <= 4; ++ai) {
-                    const Documento d{x[1],
-                                      x[2],
-                                      reg,
-                                      0,
-                                      av,
-                                      ai,
-                                      {{10, 23, 19.9949, 3, {x[0], x[3], 0}, 0, "NOR"},
-                                       {20, 13, 1.005, 7, {x[0], 0, x[3]}, 2.345, "INT"},
-                                       {11, 23, 0.285, 11, {x[0], 0, 0}, 0, "NOR"},
-                                       {40, 23, 2.5, 1, {0, 0, 0}, 0, "NOR"},
-                                       {50, 6, 3.335, 1, {0, 0, 0}, 0, "RED"}}};
+                    Documento d{x[1], x[2], reg, 0, av, ai, {}};
+                    d.linhas = {{10, 23, 19.9949, 3, {x[0], x[3], 0}, 0, "NOR"},
+                                {20, 13, 1.005, 7, {x[0], 0, x[3]}, 2.345, "INT"},
+                                {11, 23, 0.285, 11, {x[0], 0, 0}, 0, "NOR"},
+                                {40, 23, 2.5, 1, {0, 0, 0}, 0, "NOR"},
+                                {50, 6, 3.335, 1, {0, 0, 0}, 0, "RED"}};
                     documento(s, d, static_cast<Caminho>(n++ % 4), cautious);
                 }
     }
@@ -215,24 +213,18 @@ void outros_regimes(std::vector<Script> &out, bool) {
    take: discounts 5 and 2, price 10, 3 of it, 10 % off, VAT 23 %. */
 Documento uma_linha(int32_t reg) { return {5, 2, reg, 0, 2, 2, {{12, 23, 10, 3, {10, 0, 0}, 0, "NOR"}}}; }
 
+/* A document of these lines under the settings of that one. */
+Documento de_linhas(std::initializer_list<Linha> ls, int32_t reg = 0) { return {5, 2, reg, 0, 2, 2, ls}; }
+
 void uma_linha_regimes(const Catalogue &, Script &s) {
     for (int32_t reg : {0, 1}) por_todos(s, uma_linha(reg));
 }
 
 void reinicializa_tres_escaloes(const Catalogue &, Script &s) {
-    const Documento d{5,
-                      2,
-                      0,
-                      0,
-                      2,
-                      2,
-                      {{10, 6, 10, 1, {0, 0, 0}, 0, "RED"},
-                       {10, 13, 10, 1, {0, 0, 0}, 0, "INT"},
-                       {10, 23, 10, 1, {0, 0, 0}, 0, "NOR"}}};
-    const int h = aloca(s, kPlain);
-    inicializa(s, h, d, kPlain);
-    int numero = 0;
-    for (const Linha &l : d.linhas) insere(s, h, l, kPlain, ++numero);
+    const Documento d = de_linhas({{10, 6, 10, 1, {0, 0, 0}, 0, "RED"},
+                                   {10, 13, 10, 1, {0, 0, 0}, 0, "INT"},
+                                   {10, 23, 10, 1, {0, 0, 0}, 0, "NOR"}});
+    const int h = abre(s, d, kPlain);
     calcula(s, h, kPlain);
     sumlib_read_all(s, h, true);
     inicializa(s, h, d, kPlain);
@@ -290,38 +282,40 @@ void numeradas_repetida(const Catalogue &, Script &s) { numeradas(s, {1, 1}); }
 void numeradas_fora_de_ordem(const Catalogue &, Script &s) { numeradas(s, {1, 3, 2}); }
 void numeradas_ultimas(const Catalogue &, Script &s) { numeradas(s, {1000, 1001, 1002}); }
 
+/* Documents of these lines worth trying one by one, each by linhas(). */
+constexpr Linha kEscaloesPorOrdem[] = {{10, 23, 10, 1, {0, 0, 0}, 0, "NOR"},
+                                       {10, 6, 10, 1, {0, 0, 0}, 0, "RED"},
+                                       {10, 13, 10, 1, {0, 0, 0}, 0, "INT"},
+                                       {10, 13, 5, 2, {0, 0, 0}, 0, "INT"}};
+constexpr Linha kAcertoTaxaNova[] = {{10, 23, 10, 1, {0, 0, 0}, 0, "NOR"}, {35, 13, 7.5, 1, {0, 0, 0}, 0, "INT"}};
+constexpr Linha kDescontoMercadorias[] = {{10, 23, 100, 1, {0, 0, 0}, 0, "NOR"}, {40, 23, 10, 1, {0, 0, 0}, 0, "NOR"}};
+constexpr Linha kDespesasAdicionais[] = {{10, 23, 100, 1, {0, 0, 0}, 0, "NOR"}, {70, 23, 10, 1, {0, 0, 0}, 2.5, "NOR"}};
+constexpr Linha kTiposForaDaTabela[] = {
+    {10, 23, 100, 1, {0, 0, 0}, 0, "NOR"}, {45, 23, 10, 1, {0, 0, 0}, 0, "NOR"}, {60, 6, 10, 1, {0, 0, 0}, 0, "RED"}};
+constexpr Linha kCincoCentimosDoMesmoTipo[] = {{10, 23, 0.05, 1, {0, 0, 0}, 0, "NOR"},
+                                               {10, 23, 0.05, 1, {0, 0, 0}, 0, "NOR"}};
+constexpr Linha kCincoCentimosDeDoisTipos[] = {{10, 23, 0.05, 1, {0, 0, 0}, 0, "NOR"},
+                                               {11, 23, 0.05, 1, {0, 0, 0}, 0, "NOR"}};
+constexpr Linha kIvaPorTipo[] = {{10, 23, 0.06, 1, {0, 0, 0}, 0, "NOR"}, {11, 23, 0.06, 1, {0, 0, 0}, 0, "NOR"}};
+constexpr Linha kAdiantamento[] = {{10, 23, 200, 1, {0, 0, 0}, 0, "NOR"}, {90, 23, 100, 1, {0, 0, 0}, 0, "NOR"}};
+constexpr Linha kIncidenciaECodigos[] = {
+    {10, 23, 100, 1, {0, 0, 0}, 0, "NOR"}, {10, 6, 50, 1, {0, 0, 0}, 0, "RED"}, {20, 6, 25, 1, {0, 0, 0}, 0, "RED"}};
+constexpr Linha kCincoEscaloes[] = {{10, 5, 10, 1, {0, 0, 0}, 0, "A"},
+                                    {10, 6, 10, 1, {0, 0, 0}, 0, "B"},
+                                    {10, 13, 10, 1, {0, 0, 0}, 0, "C"},
+                                    {10, 16, 10, 1, {0, 0, 0}, 0, "D"},
+                                    {10, 23, 10, 1, {0, 0, 0}, 0, "E"}};
+
 /* A document of these lines (type, rate, price), one of each, RegIva 0 and
    1, by every path. */
-void linhas(Script &s, std::initializer_list<Linha> ls) {
-    for (int32_t reg : {0, 1}) {
-        Documento d{5, 2, reg, 0, 2, 2, ls};
-        por_todos(s, d);
-    }
+void linhas(Script &s, std::span<const Linha> ls) {
+    for (int32_t reg : {0, 1}) por_todos(s, {5, 2, reg, 0, 2, 2, {ls.begin(), ls.end()}});
 }
 
-void escaloes_por_ordem(const Catalogue &, Script &s) {
-    linhas(s, {{10, 23, 10, 1, {0, 0, 0}, 0, "NOR"},
-               {10, 6, 10, 1, {0, 0, 0}, 0, "RED"},
-               {10, 13, 10, 1, {0, 0, 0}, 0, "INT"},
-               {10, 13, 5, 2, {0, 0, 0}, 0, "INT"}});
-}
-
-void acerto_taxa_nova(const Catalogue &, Script &s) {
-    linhas(s, {{10, 23, 10, 1, {0, 0, 0}, 0, "NOR"}, {35, 13, 7.5, 1, {0, 0, 0}, 0, "INT"}});
-}
-
-void desconto_mercadorias(const Catalogue &, Script &s) {
-    linhas(s, {{10, 23, 100, 1, {0, 0, 0}, 0, "NOR"}, {40, 23, 10, 1, {0, 0, 0}, 0, "NOR"}});
-}
-
-void despesas_adicionais(const Catalogue &, Script &s) {
-    linhas(s, {{10, 23, 100, 1, {0, 0, 0}, 0, "NOR"}, {70, 23, 10, 1, {0, 0, 0}, 2.5, "NOR"}});
-}
-
-void tipos_fora_da_tabela(const Catalogue &, Script &s) {
-    linhas(s, {{10, 23, 100, 1, {0, 0, 0}, 0, "NOR"},
-               {45, 23, 10, 1, {0, 0, 0}, 0, "NOR"},
-               {60, 6, 10, 1, {0, 0, 0}, 0, "RED"}});
+/* A probe of the document of those lines, by linhas(). */
+template <const auto &ls>
+void por_linhas(const Catalogue &, Script &s) {
+    linhas(s, ls);
 }
 
 void desconto_total(const Catalogue &, Script &s) {
@@ -334,16 +328,8 @@ void desconto_total(const Catalogue &, Script &s) {
 }
 
 void iva_do_escalao(const Catalogue &, Script &s) {
-    linhas(s, {{10, 23, 0.05, 1, {0, 0, 0}, 0, "NOR"}, {10, 23, 0.05, 1, {0, 0, 0}, 0, "NOR"}});
-    linhas(s, {{10, 23, 0.05, 1, {0, 0, 0}, 0, "NOR"}, {11, 23, 0.05, 1, {0, 0, 0}, 0, "NOR"}});
-}
-
-void iva_por_tipo(const Catalogue &, Script &s) {
-    linhas(s, {{10, 23, 0.06, 1, {0, 0, 0}, 0, "NOR"}, {11, 23, 0.06, 1, {0, 0, 0}, 0, "NOR"}});
-}
-
-void adiantamento(const Catalogue &, Script &s) {
-    linhas(s, {{10, 23, 200, 1, {0, 0, 0}, 0, "NOR"}, {90, 23, 100, 1, {0, 0, 0}, 0, "NOR"}});
+    linhas(s, kCincoCentimosDoMesmoTipo);
+    linhas(s, kCincoCentimosDeDoisTipos);
 }
 
 void todos_os_tipos(const Catalogue &, Script &s) {
@@ -353,17 +339,8 @@ void todos_os_tipos(const Catalogue &, Script &s) {
     por_todos(s, d);
 }
 
-void incidencia_e_codigos(const Catalogue &, Script &s) {
-    linhas(s, {{10, 23, 100, 1, {0, 0, 0}, 0, "NOR"},
-               {10, 6, 50, 1, {0, 0, 0}, 0, "RED"},
-               {20, 6, 25, 1, {0, 0, 0}, 0, "RED"}});
-}
-
 void valores_do_anfitriao(const Catalogue &, Script &s) {
-    const Documento d = uma_linha(0);
-    const int h = aloca(s, kPlain);
-    inicializa(s, h, d, kPlain);
-    insere(s, h, d.linhas[0], kPlain, 1);
+    const int h = abre(s, uma_linha(0), kPlain);
     calcula(s, h, kPlain);
     Value registo = Record(216);
     registo.text = "ABCDEFGH";
@@ -382,15 +359,9 @@ void taxa_sem_linhas(const Catalogue &, Script &s) {
 void escaloes_pelo_relatorio(const Catalogue &, Script &s) {
     for (Caminho c : {kReport, kProxy})
         documento(s,
-                  {5,
-                   2,
-                   0,
-                   0,
-                   2,
-                   2,
-                   {{10, 13, 10, 1, {0, 0, 0}, 0, "INT"},
-                    {10, 23, 10, 1, {0, 0, 0}, 0, "NOR"},
-                    {10, 6, 10, 1, {0, 0, 0}, 0, "RED"}}},
+                  de_linhas({{10, 13, 10, 1, {0, 0, 0}, 0, "INT"},
+                             {10, 23, 10, 1, {0, 0, 0}, 0, "NOR"},
+                             {10, 6, 10, 1, {0, 0, 0}, 0, "RED"}}),
                   c, true);
 }
 
@@ -431,15 +402,10 @@ void iva_merc_serv(const Catalogue &, Script &s) {
 }
 
 void mercserv_antes_de_calcular(const Catalogue &, Script &s) {
-    const Documento d{0,
-                      0,
-                      0,
-                      0,
-                      2,
-                      2,
-                      {{10, 23, 10, 2, {0, 0, 0}, 0, "NOR"},
-                       {15, 23, 5, 1, {0, 0, 0}, 0, "NOR"},
-                       {20, 23, 7.25, 3, {0, 0, 0}, 0, "NOR"}}};
+    Documento d{0, 0, 0, 0, 2, 2, {}};
+    d.linhas = {{10, 23, 10, 2, {0, 0, 0}, 0, "NOR"},
+                {15, 23, 5, 1, {0, 0, 0}, 0, "NOR"},
+                {20, 23, 7.25, 3, {0, 0, 0}, 0, "NOR"}};
     const int h = aloca(s, kReport);
     inicializa(s, h, d, kReport);
     int numero = 0;
@@ -453,23 +419,12 @@ void mercserv_antes_de_calcular(const Catalogue &, Script &s) {
 }
 
 void proxy_tres_descontos(const Catalogue &, Script &s) {
-    por_todos(s, {5, 2, 0, 0, 2, 2, {{10, 23, 10, 3, {10, 10, 10}, 0, "NOR"}}});
-    por_todos(s, {5, 2, 0, 0, 2, 2, {{10, 23, 10, 3, {27.1, 0, 0}, 0, "NOR"}}});
-}
-
-void cinco_escaloes(const Catalogue &, Script &s) {
-    linhas(s, {{10, 5, 10, 1, {0, 0, 0}, 0, "A"},
-               {10, 6, 10, 1, {0, 0, 0}, 0, "B"},
-               {10, 13, 10, 1, {0, 0, 0}, 0, "C"},
-               {10, 16, 10, 1, {0, 0, 0}, 0, "D"},
-               {10, 23, 10, 1, {0, 0, 0}, 0, "E"}});
+    por_todos(s, de_linhas({{10, 23, 10, 3, {10, 10, 10}, 0, "NOR"}}));
+    por_todos(s, de_linhas({{10, 23, 10, 3, {27.1, 0, 0}, 0, "NOR"}}));
 }
 
 void movimento_tipo_12(const Catalogue &, Script &s) {
-    const Documento d = uma_linha(0);
-    const int h = aloca(s, kProxy);
-    inicializa(s, h, d, kProxy);
-    insere(s, h, d.linhas[0], kProxy, 1);
+    const int h = abre(s, uma_linha(0), kProxy);
     calcula(s, h, kProxy);
     s.push_back(plain("CRUFLPROXY_MovimentoTipoArtigo1", {Handle(h), I(12)}));
     s.push_back(plain("CRUFLPROXY_DC", {Handle(h)}));
@@ -492,17 +447,17 @@ std::vector<Probe> sumlib_document_probes() {
         {"a record of CRUFLPROXY_AlocaTotais set up by InicializaTotais", aloca_proxy_inicializa_plain},
         {"UltimaNumLinha across InicializaTotais (lines 5, then 3 and 6)", numero_sobrevive},
         {"one goods line of type 12 (DC 5, DF 2, 10 % off, VAT 23 %), RegIva 0 and 1", uma_linha_regimes},
-        {"lines at 23, 6 and 13 %, then 13 again: the brackets in order", escaloes_por_ordem},
-        {"an adjustment line (type 35) at a rate of its own", acerto_taxa_nova},
-        {"a goods discount line (type 40) of 10 at 23 %", desconto_mercadorias},
-        {"an additional-expense line (type 70)", despesas_adicionais},
-        {"lines of types 45 and 60 beside a goods line", tipos_fora_da_tabela},
+        {"lines at 23, 6 and 13 %, then 13 again: the brackets in order", por_linhas<kEscaloesPorOrdem>},
+        {"an adjustment line (type 35) at a rate of its own", por_linhas<kAcertoTaxaNova>},
+        {"a goods discount line (type 40) of 10 at 23 %", por_linhas<kDescontoMercadorias>},
+        {"an additional-expense line (type 70)", por_linhas<kDespesasAdicionais>},
+        {"lines of types 45 and 60 beside a goods line", por_linhas<kTiposForaDaTabela>},
         {"CalculaDescontoTotal of 0, 0, 0 and of 100 with others", desconto_total},
         {"two goods lines of 0.05 at 23 %, of one type and of types 10 and 11", iva_do_escalao},
-        {"two goods lines of 0.06 at 23 %, types 10 and 11", iva_por_tipo},
-        {"an advance line (type 90) of 100 at 23 %", adiantamento},
+        {"two goods lines of 0.06 at 23 %, types 10 and 11", por_linhas<kIvaPorTipo>},
+        {"an advance line (type 90) of 100 at 23 %", por_linhas<kAdiantamento>},
         {"TotalIvaArtigos of every type 10 to 29 and TotalIvaTodosArtigos", todos_os_tipos},
-        {"rates 6 and 23: the sales base and the VAT code block", incidencia_e_codigos},
+        {"rates 6 and 23: the sales base and the VAT code block", por_linhas<kIncidenciaECodigos>},
         {"ValoresTotaisDocumento on a record whose first 8 bytes are the caller's", valores_do_anfitriao},
         {"CRWTaxa1 of a record without lines", taxa_sem_linhas},
         {"rates 13, 23 and 6 read through the report rows and the proxies", escaloes_pelo_relatorio},
@@ -515,7 +470,7 @@ std::vector<Probe> sumlib_document_probes() {
         {"CRWTotalIvaMerc and CRWTotalIvaServ with and without parameters", iva_merc_serv},
         {"CRWTotalMercServ of types 10, 15 and 20, before and after CRWCalculaTotais", mercserv_antes_de_calcular},
         {"CRUFLPROXY_InsereLinha with discounts 10, 10, 10 beside one of 27.1", proxy_tres_descontos},
-        {"five brackets: the fourth read, the fifth in the totals", cinco_escaloes},
+        {"five brackets: the fourth read, the fifth in the totals", por_linhas<kCincoEscaloes>},
         {"CRUFLPROXY_MovimentoTipoArtigo1 of 12 and the customer discount of one line", movimento_tipo_12},
     };
 }

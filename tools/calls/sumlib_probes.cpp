@@ -220,38 +220,35 @@ void centimos_todos(std::vector<Script> &out, bool) { centimos(out.emplace_back(
 void numeros_todos(std::vector<Script> &out, bool cautious) { numeros(out.emplace_back(), cautious); }
 void codigos_todos(std::vector<Script> &out, bool) { codigos(out.emplace_back()); }
 
-std::vector<Probe> tabela() {
-    std::vector<Probe> t = frame_probes();
-    const std::vector<Probe> proprias = {
-        {"rounding at every turn, at -22 to 22 decimals", nullptr, arredondamentos_todos},
-        {"rounding of the worked examples, both paths and the report row", arredonda_tabela},
-        {"CRWArredonda with the Numbers 250 and 0, decimals as the Number 250, and short of parameter 2",
-         arredonda_numeros},
-        {"the combined discount of every three of 0 to 100 %", nullptr, descontos_todos},
-        {"amounts in words at every group boundary", nullptr, grupos_todos},
-        {"amounts in words at the turns of the cents, the largest amount and beyond", nullptr, centimos_todos},
-        {"amounts in words of the worked examples", extenso_tabela},
-        {"CRWParaExtenso of the Numbers 0, -1, -100 and 1e14 (the empty text)", extenso_vazio},
-        {"CRWParaExtenso of 0.004, 0.005 and 1.005 (rounded first)", extenso_arredonda_primeiro},
-        {"extenso of 0 and of 1.996 (the cents rounded to 100)", extenso_directo},
-        {"amounts in words with a comma inside a currency name", extenso_virgula_no_nome},
-        {"the number text of whole numbers at the edges of 16 and 32 bits", nullptr, numeros_todos},
-        {"CRWParaTexto of the Number 12345 (123)", texto_numero},
-        {"CRWParaTexto of the Numbers -50, -100 and 429496729600", texto_fora_do_intervalo, nullptr, false},
-        {"EAN-13 texts of every first digit and check digit", nullptr, codigos_todos},
-        {"EAN-13 texts of the worked examples, 11 characters and the empty text", ean_tabela},
-        {"_EAN_Left@8 of first digit 5 at positions 2 and 3, of 0 at 2 to 7", ean_left},
-    };
-    t.insert(t.end(), proprias.begin(), proprias.end());
-    const std::vector<Probe> documentos = sumlib_document_probes();
-    t.insert(t.end(), documentos.begin(), documentos.end());
-    return t;
-}
-
 }  // namespace
 
 const std::vector<Probe> &sumlib_probes() {
-    static const std::vector<Probe> t = tabela();
+    static const std::vector<Probe> t = [] {
+        std::vector<Probe> t = {
+            kFrameProbes,
+            {"rounding at every turn, at -22 to 22 decimals", nullptr, arredondamentos_todos},
+            {"rounding of the worked examples, both paths and the report row", arredonda_tabela},
+            {"CRWArredonda with the Numbers 250 and 0, decimals as the Number 250, and short of parameter 2",
+             arredonda_numeros},
+            {"the combined discount of every three of 0 to 100 %", nullptr, descontos_todos},
+            {"amounts in words at every group boundary", nullptr, grupos_todos},
+            {"amounts in words at the turns of the cents, the largest amount and beyond", nullptr, centimos_todos},
+            {"amounts in words of the worked examples", extenso_tabela},
+            {"CRWParaExtenso of the Numbers 0, -1, -100 and 1e14 (the empty text)", extenso_vazio},
+            {"CRWParaExtenso of 0.004, 0.005 and 1.005 (rounded first)", extenso_arredonda_primeiro},
+            {"extenso of 0 and of 1.996 (the cents rounded to 100)", extenso_directo},
+            {"amounts in words with a comma inside a currency name", extenso_virgula_no_nome},
+            {"the number text of whole numbers at the edges of 16 and 32 bits", nullptr, numeros_todos},
+            {"CRWParaTexto of the Number 12345 (123)", texto_numero},
+            {"CRWParaTexto of the Numbers -50, -100 and 429496729600", texto_fora_do_intervalo, nullptr, false},
+            {"EAN-13 texts of every first digit and check digit", nullptr, codigos_todos},
+            {"EAN-13 texts of the worked examples, 11 characters and the empty text", ean_tabela},
+            {"_EAN_Left@8 of first digit 5 at positions 2 and 3, of 0 at 2 to 7", ean_left},
+        };
+        const std::vector<Probe> documentos = sumlib_document_probes();
+        t.insert(t.end(), documentos.begin(), documentos.end());
+        return t;
+    }();
     return t;
 }
 
