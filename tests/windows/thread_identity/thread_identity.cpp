@@ -13,10 +13,8 @@
  *   thread_identity
  *       the main thread spins while a second thread suspends and resumes
  *       it; prints the main thread's id before and after, and whether its
- *       identity was kept or lost.  Exit status 0 when kept; a process whose
- *       thread was taken for another may also crash on its way out (its
- *       second thread's server connection is gone by then), so the test
- *       reads the printed line, not the status.
+ *       identity was kept or lost.  Exit status 0 when kept, 1 when lost:
+ *       the test reads the printed line.
  */
 #include <windows.h>
 
@@ -34,7 +32,9 @@ DWORD WINAPI suspender(void *) {
         Sleep(1);
     }
     InterlockedExchange(&g_done, 1);
-    return 0;
+    // Alive to the end: a main thread taken for this one speaks to the
+    // server through this thread's channel, which its end would close.
+    for (;;) Sleep(INFINITE);
 }
 
 }  // namespace
