@@ -83,12 +83,12 @@ TEST(CompareScripts, ScriptKIsTheSameWhereverASideStarts) {
     calls::Script a, b, other;
     // A random script, after the probes, which every seed puts alike.
     const long k = calls::probe_count(c, true) + 17;
-    calls::script_of(c, 42, k, true, a);
-    for (long j = 0; j < k; ++j) calls::script_of(c, 42, j, true, other);
-    calls::script_of(c, 42, k, true, b);
+    calls::script_of(c, 42, k, true, true, a);
+    for (long j = 0; j < k; ++j) calls::script_of(c, 42, j, true, true, other);
+    calls::script_of(c, 42, k, true, true, b);
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(calls::describe(a[i]), calls::describe(b[i]));
-    calls::script_of(c, 43, k, true, other);
+    calls::script_of(c, 43, k, true, true, other);
     std::string x, y;
     for (const calls::Step &s : a) x += calls::describe(s);
     for (const calls::Step &s : other) y += calls::describe(s);
@@ -102,8 +102,8 @@ TEST(CompareScripts, TheProbesComeFirstAndAreTheSameForEverySeed) {
         EXPECT_GT(probes, 20) << c->library;
         for (long k : {0L, probes / 2, probes - 1}) {
             calls::Script a, b;
-            calls::script_of(*c, 1, k, true, a);
-            calls::script_of(*c, 99, k, true, b);
+            calls::script_of(*c, 1, k, true, true, a);
+            calls::script_of(*c, 99, k, true, true, b);
             ASSERT_EQ(a.size(), b.size()) << c->library << " probe script " << k;
             ASSERT_FALSE(a.empty());
             for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(calls::describe(a[i]), calls::describe(b[i]));
@@ -248,7 +248,7 @@ std::map<std::string, long> count_kinds(bool cautious) {
          {&calls::sumlib_catalogue(), &calls::monlib_catalogue(), &calls::fxlib_catalogue()}) {
         calls::Script script;
         for (long k = 0; k < 3000; ++k) {
-            calls::script_of(*c, 5, k, cautious, script);
+            calls::script_of(*c, 5, k, cautious, true, script);
             std::set<int> released;
             for (std::size_t i = 0; i < script.size(); ++i) {
                 const calls::Step &s = script[i];

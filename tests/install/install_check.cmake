@@ -1,4 +1,5 @@
 # cmake -DSCENARIO=<name> -DHOST=<ufhost> -DFAULTS=<ufhost_faults> -DTOOL=<install_tool> [-DEMULATOR=<wine>]
+#       [-DWINDOWS=ON]
 #       -DWORK=<folder> -DSUMLIB=... -DMONLIB=... -DFXLIB=... -DSEM_VIRGULA=... -DFALHA=...
 #       -P install_check.cmake
 #
@@ -244,13 +245,16 @@ if(SCENARIO STREQUAL "before_and_after")
                                  "The comparisons' full reports are in ([^\n]+)\n"
                                  "  ufhost --compare [^\n]*app/${sumlib_name} [^\n]*package/${sumlib_name}\n")
   string(REGEX MATCH "full reports are in ([^\n]+)\n" kept "${output}")
-  if(NOT EXISTS "${CMAKE_MATCH_1}/compare-${sumlib_name}.txt")
-    fail("no report in ${CMAKE_MATCH_1}")
-  endif()
-  file(READ "${CMAKE_MATCH_1}/compare-${sumlib_name}.txt" report)
-  file(REMOVE_RECURSE "${CMAKE_MATCH_1}")
-  if(NOT report MATCHES "NEW DIFFERS from OLD")
-    fail("the kept report says no difference:\n${report}")
+  # Under Wine the folder is a Windows path: its file is checked natively.
+  if(NOT WINDOWS)
+    if(NOT EXISTS "${CMAKE_MATCH_1}/compare-${sumlib_name}.txt")
+      fail("no report in ${CMAKE_MATCH_1}")
+    endif()
+    file(READ "${CMAKE_MATCH_1}/compare-${sumlib_name}.txt" report)
+    file(REMOVE_RECURSE "${CMAKE_MATCH_1}")
+    if(NOT report MATCHES "NEW DIFFERS from OLD")
+      fail("the kept report says no difference:\n${report}")
+    endif()
   endif()
   ufhost(STATUS 0 ARGS ${install} --accept-differences
     EXPECT "Old files kept in [^\n]*(uflibs-backup-[0-9]+-[0-9]+)" "renamed into place\n"
@@ -339,7 +343,7 @@ elseif(SCENARIO STREQUAL "refusals_before_comparing")
   refused(ARGS ${install} EXPECT "NEW DIFFERS from OLD" "answer differently")
   make_package(${package} ${SUMLIB})
   # A library that is a link: the file of another folder would change.
-  if(NOT WIN32)
+  if(NOT WINDOWS)
     file(RENAME ${app}/${monlib_name} ${WORK}/elsewhere-${monlib_name})
     file(CREATE_LINK ${WORK}/elsewhere-${monlib_name} ${app}/${monlib_name} SYMBOLIC)
     refused(ARGS ${install} --accept-differences EXPECT "${monlib_name} is a link to another file")
@@ -379,7 +383,7 @@ elseif(SCENARIO STREQUAL "held")
   # A program that has the old sumlib loaded.  On Windows the install is
   # refused before anything changes; on Linux it goes on, and the program
   # still answers with the library it loaded (no commas in its words).
-  if(WIN32)
+  if(WINDOWS)
     refused(HOLD ${app}/${sumlib_name} ARGS ${install} --accept-differences
       EXPECT "a running program has [^\n]*${sumlib_name} open: close the application" ${nothing_changed})
   else()

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <string>
 
@@ -196,12 +197,16 @@ std::vector<ProbeScript> make(const Catalogue &c, bool cautious) {
 
 }  // namespace
 
-const std::vector<ProbeScript> &probe_scripts(const Catalogue &c, bool cautious) {
+const std::vector<ProbeScript> &probe_scripts(const Catalogue &c, bool cautious, bool sweeps) {
     // A run compares one library: its probes are made once, on first use.
-    static std::map<std::pair<const Catalogue *, bool>, std::vector<ProbeScript>> made;
-    const auto key = std::make_pair(&c, cautious);
+    static std::map<std::tuple<const Catalogue *, bool, bool>, std::vector<ProbeScript>> made;
+    const auto key = std::make_tuple(&c, cautious, sweeps);
     auto at = made.find(key);
-    if (at == made.end()) at = made.emplace(key, make(c, cautious)).first;
+    if (at == made.end()) {
+        std::vector<ProbeScript> all = make(c, cautious);
+        if (!sweeps) std::erase_if(all, [](const ProbeScript &p) { return p.sweep; });
+        at = made.emplace(key, std::move(all)).first;
+    }
     return at->second;
 }
 

@@ -29,8 +29,9 @@ struct ProbeScript {
 
 /* The probe scripts of that library, made from its table of probes on
    first use; cautious ones leave out the probes of inputs a cautious random
-   script leaves out, and the inputs such a script leaves out. */
-const std::vector<ProbeScript> &probe_scripts(const Catalogue &c, bool cautious);
+   script leaves out, and the inputs such a script leaves out; without
+   `sweeps`, the probes of single cases alone. */
+const std::vector<ProbeScript> &probe_scripts(const Catalogue &c, bool cautious, bool sweeps = true);
 
 /* The frame's probes, alike in every library: the entry points and their
    tables, every table row short of each parameter, with one more, and

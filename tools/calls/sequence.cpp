@@ -14,10 +14,12 @@ uint64_t splitmix64(uint64_t x) {
 
 }  // namespace
 
-long probe_count(const Catalogue &c, bool cautious) { return static_cast<long>(probe_scripts(c, cautious).size()); }
+long probe_count(const Catalogue &c, bool cautious, bool sweeps) {
+    return static_cast<long>(probe_scripts(c, cautious, sweeps).size());
+}
 
-void script_of(const Catalogue &c, uint64_t seed, long k, bool cautious, Script &out) {
-    const std::vector<ProbeScript> &probes = probe_scripts(c, cautious);
+void script_of(const Catalogue &c, uint64_t seed, long k, bool cautious, bool sweeps, Script &out) {
+    const std::vector<ProbeScript> &probes = probe_scripts(c, cautious, sweeps);
     if (k < static_cast<long>(probes.size())) {
         out = probes[static_cast<std::size_t>(k)].script;
         return;
@@ -28,18 +30,17 @@ void script_of(const Catalogue &c, uint64_t seed, long k, bool cautious, Script 
     c.script(random, cautious, out);
 }
 
-const char *probe_name(const Catalogue &c, long k, bool cautious) {
-    const std::vector<ProbeScript> &probes = probe_scripts(c, cautious);
+const char *probe_name(const Catalogue &c, long k, bool cautious, bool sweeps) {
+    const std::vector<ProbeScript> &probes = probe_scripts(c, cautious, sweeps);
     return k >= 0 && k < static_cast<long>(probes.size()) ? probes[static_cast<std::size_t>(k)].name : nullptr;
 }
 
 void run_sequence(const Catalogue &c, uint64_t seed, long calls, bool sweeps, Side &left, Side &right, Tally &tally,
                   const std::function<void(const Difference &)> &report) {
-    for (const ProbeScript &p : probe_scripts(c, false))
-        if (sweeps || !p.sweep) run(c, p.script, left, right, tally, report);
+    for (const ProbeScript &p : probe_scripts(c, false, sweeps)) run(c, p.script, left, right, tally, report);
     Script script;
     for (long k = probe_count(c, false); tally.calls < calls; ++k) {
-        script_of(c, seed, k, false, script);
+        script_of(c, seed, k, false, true, script);
         run(c, script, left, right, tally, report);
     }
 }

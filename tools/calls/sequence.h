@@ -16,14 +16,14 @@ namespace calls {
 
 /* How many scripts of probes come before the random scripts; cautious
    ones leave out the probes of inputs the old libraries are known to
-   misbehave on. */
-long probe_count(const Catalogue &c, bool cautious);
+   misbehave on; without `sweeps`, the probes of single cases alone. */
+long probe_count(const Catalogue &c, bool cautious, bool sweeps = true);
 
 /* Script k: probe k, then random script k - probe_count. */
-void script_of(const Catalogue &c, uint64_t seed, long k, bool cautious, Script &out);
+void script_of(const Catalogue &c, uint64_t seed, long k, bool cautious, bool sweeps, Script &out);
 
 /* What script k tries: the probe's name, or null for a random script. */
-const char *probe_name(const Catalogue &c, long k, bool cautious);
+const char *probe_name(const Catalogue &c, long k, bool cautious, bool sweeps = true);
 
 /* The sequence put to two sides in this process, script by script from
    the first probe: every probe (but the sweeps of many scripts, unless

@@ -266,7 +266,8 @@ part "the example and the loader from the unpacked folders"
 if [ -f "$U/win32/uflibs-$version-win32/ufhost.exe" ]; then
   if [ "$(head -n 1 /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null)" = enabled ]; then
     bash tools/shop32-check.sh "$U/win32/uflibs-$version-win32" \
-      "${T}mingw32/tests/windows/host/variants/sumlib_sem_virgula/sumlib.dll" "$C/shop32"
+      "${T}mingw32/tests/windows/host/variants/sumlib_sem_virgula/sumlib.dll" "${T}mingw32/ufhost_faults.exe" \
+      "$C/shop32"
   else
     echo "--- packages: the win32 ufhost.exe's --compare, --install and --rollback under the emulated 32-bit" \
       "loader are left out: the kernel does not run i386 programs through qemu-i386 here (UF_SKIP_BINFMT)"

@@ -1,5 +1,6 @@
 #include "tools/ufhost/compare.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -32,7 +33,7 @@ public:
           tally_(found.tally),
           totals_(found.totals),
           watchdog_(o.timeout),
-          probes_(calls::probe_count(c, !o.all)),
+          probes_(calls::probe_count(c, !o.all, !o.quick)),
           scripts_(probes_ + o.cases),
           sides_{ComparisonSide("OLD", o.old_file, o, scripts_, watchdog_),
                  ComparisonSide("NEW", o.new_file, o, scripts_, watchdog_)} {}
@@ -87,7 +88,7 @@ private:
     /* Runs script k on both sides; false when a side crashed and both
        must start again. */
     bool run_script(long k) {
-        calls::script_of(c_, o_.seed, k, !o_.all, script_);
+        calls::script_of(c_, o_.seed, k, !o_.all, !o_.quick, script_);
         // Each side sends a script whole once it has run: a side that
         // crashed sent nothing of it.
         bool both = true;
@@ -168,7 +169,7 @@ private:
     /* Script k by its source: the probes first, each with what it tries,
        then the random scripts. */
     std::string where(long k) const {
-        return k < probes_ ? cat("probe script ", k, " (", calls::probe_name(c_, k, !o_.all), ")")
+        return k < probes_ ? cat("probe script ", k, " (", calls::probe_name(c_, k, !o_.all, !o_.quick), ")")
                            : cat("script ", k - probes_);
     }
     std::string restart_text(long next) const {
@@ -250,6 +251,8 @@ bool parse_compare_options(const std::vector<std::string> &args, CompareOptions 
     while (!in.done()) {
         if (in.take("--all")) {
             o.all = true;
+        } else if (in.take("--quick")) {
+            o.quick = true;
         } else if (in.take({"--cases", "--seed", "--show", "--timeout"})) {
             number_option(in, o);
         } else if (in.take("--library")) {
@@ -270,6 +273,7 @@ bool parse_compare_options(const std::vector<std::string> &args, CompareOptions 
     }
     o.old_file = files[0];
     o.new_file = files[1];
+    if (o.quick && std::find(args.begin(), args.end(), "--cases") == args.end()) o.cases = kQuickCases;
     if (o.library.empty()) return library_of_files(o, error);
     if (calls::catalogue_for(o.library) == nullptr)
         error = cat("no library named ", o.library, " (sumlib, monlib or fxlib)");

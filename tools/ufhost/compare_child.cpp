@@ -22,7 +22,7 @@ namespace {
 struct SideArgs {
     std::string file, library, pipe, board;
     uint64_t seed = 0, from = 0, cases = 0;
-    bool all = false;
+    bool all = false, quick = false;
 };
 
 bool parse_side(const std::vector<std::string> &args, SideArgs &s) {
@@ -40,6 +40,8 @@ bool parse_side(const std::vector<std::string> &args, SideArgs &s) {
     while (!in.done()) {
         if (in.take("--all")) {
             s.all = true;
+        } else if (in.take("--quick")) {
+            s.quick = true;
             continue;
         }
         const auto o =
@@ -60,7 +62,7 @@ void put_scripts(const SideArgs &a, const calls::Catalogue &c, calls::Side &side
     calls::Script script;
     for (uint64_t k = a.from; k < a.cases; ++k) {
         const auto number = static_cast<uint32_t>(k);
-        calls::script_of(c, a.seed, static_cast<long>(k), !a.all, script);
+        calls::script_of(c, a.seed, static_cast<long>(k), !a.all, !a.quick, script);
         w.byte(records::kScript);
         w.u32(number);
         w.u32(static_cast<uint32_t>(script.size()));

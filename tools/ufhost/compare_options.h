@@ -20,7 +20,11 @@ struct CompareOptions {
     long show = 50;         // differences shown in full; the rest are counted
     long timeout = 60;      // seconds one script may take before its side is stopped; 0: no limit
     bool progress = false;  // a progress line on standard error
+    bool quick = false;     // the probes of single cases, not their sweeps, and kQuickCases scripts
 };
+
+/* A quick comparison's random scripts, unless --cases says otherwise. */
+constexpr long kQuickCases = 50;
 
 /* The options after "--compare"; false and a message for bad usage. */
 bool parse_compare_options(const std::vector<std::string> &args, CompareOptions &options, std::string &error);

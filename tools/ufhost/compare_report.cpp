@@ -79,6 +79,10 @@ void Report::header(const calls::Catalogue &c, long probes) {
          << wrap(cat("  Then ", o_.cases, o_.cases == 1 ? " script" : " scripts", " of random calls (seed ", o_.seed,
                      "): ", c.scripts_text, "."),
                  "    ");
+    if (o_.quick)
+        out_ << wrap("  A quick comparison (--quick): the probes of single cases, without their sweeps over "
+                     "many values.",
+                     "    ");
     if (o_.all) {
         out_ << "  Every kind of input, also those the old libraries are known to misbehave on (--all).\n";
     } else {

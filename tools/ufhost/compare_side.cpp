@@ -17,6 +17,7 @@ ComparisonSide::Started ComparisonSide::start(long from, std::string &message) {
                                      "--from",         std::to_string(from),
                                      "--cases",        std::to_string(scripts_)};
     if (options_.all) args.push_back("--all");
+    if (options_.quick) args.push_back("--quick");
     child_ = Child::start(args, message);
     if (child_ == nullptr) return Started::Failed;
     stopped_ = ended_ = false;

@@ -37,6 +37,8 @@ constexpr const char *kUsage =
     "  --installed  lists APP's libraries, their versions and SHA-256, what they match,\n"
     "               and any run that was interrupted\n"
     "  --accept-differences  installs even when the comparison found differences\n"
+    "  --quick      compares as ufhost --compare --quick does: a first look where\n"
+    "               the whole comparison would take long (an old or emulated machine)\n"
     "  --package DIR  the unpacked package (default: the folder of ufhost itself)\n"
     "  Exit status: 0 done; 1 refused or undone, APP as it was; 2 bad usage;\n"
     "  3 APP is not as it was (the message gives the command that repairs it).\n";
@@ -57,7 +59,7 @@ enum Status { kDone = 0, kRefused = 1, kBroken = 3 };
 
 struct Args {
     std::string command, app, backup, package;
-    bool accept = false, package_given = false;
+    bool accept = false, package_given = false, quick = false;
 };
 
 bool parse(const std::vector<std::string> &args, Args &a, std::string &error) {
@@ -69,6 +71,8 @@ bool parse(const std::vector<std::string> &args, Args &a, std::string &error) {
             a.command = in.option();
         } else if (in.take("--accept-differences")) {
             a.accept = true;
+        } else if (in.take("--quick")) {
+            a.quick = true;
         } else if (in.take("--package")) {
             a.package_given = in.text(a.package);
         } else if (in.at_option()) {
@@ -86,8 +90,8 @@ bool parse(const std::vector<std::string> &args, Args &a, std::string &error) {
         error = cat(a.command, plain.empty()               ? " needs the folder APP"
                                : a.command == "--rollback" ? " takes the folder APP and at most one BACKUP"
                                                            : " takes one folder APP");
-    else if (a.accept && a.command != "--install")
-        error = "--accept-differences goes with --install";
+    else if ((a.accept || a.quick) && a.command != "--install")
+        error = cat(a.accept ? "--accept-differences" : "--quick", " goes with --install");
     if (!error.empty()) return false;
     a.app = plain[0];
     if (plain.size() == 2) a.backup = plain[1];
@@ -494,7 +498,7 @@ void unstage(const Staged &s) {
 
 /* Each old library that differs from the package's, against it, as
    --compare does with its defaults.  True when nothing differed. */
-bool compare_all(const Old (&old)[kCount], const Package &p, Staged &s, std::ostream &out) {
+bool compare_all(const Args &a, const Old (&old)[kCount], const Package &p, Staged &s, std::ostream &out) {
     out << say(Msg::comparing);
     bool same = true;
     for (int i = 0; i < kCount; ++i) {
@@ -506,6 +510,8 @@ bool compare_all(const Old (&old)[kCount], const Package &p, Staged &s, std::ost
         o.old_file = old[i].path;
         o.new_file = s.path[i];
         o.library = kLibraries[i].name;
+        o.quick = a.quick;
+        if (a.quick) o.cases = kQuickCases;
         std::ostringstream report, errors;
         const Comparison c = compare(o, errors);
         print_report(c, report);
@@ -609,7 +615,7 @@ int install_into(const Args &a, std::ostream &out, std::ostream &err) {
     out << say(Msg::installing, {p.folder, a.app});
     Staged s;
     const bool staged = stage(p, s, why);
-    const bool same = staged && compare_all(old, p, s, out);
+    const bool same = staged && compare_all(a, old, p, s, out);
     files::step("compared");
     if (!staged || (!same && !a.accept)) {
         unstage(s);

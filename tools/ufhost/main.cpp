@@ -32,9 +32,9 @@ namespace {
 
 constexpr const char *kSynopsis =
     "usage: ufhost [-l] [-n] [-e LINE]... [-f SCRIPT]... LIBRARY...\n"
-    "       ufhost --compare OLD NEW [--cases N] [--seed S] [--all] [--show N]\n"
+    "       ufhost --compare OLD NEW [--cases N] [--seed S] [--all] [--quick] [--show N]\n"
     "                                [--library NAME] [--timeout SEC]\n"
-    "       ufhost --install APP [--accept-differences] [--package DIR]\n"
+    "       ufhost --install APP [--accept-differences] [--quick] [--package DIR]\n"
     "       ufhost --rollback APP [BACKUP] [--package DIR]\n"
     "       ufhost --installed APP [--package DIR]\n"
     "       ufhost --find FOLDER [--progress N]\n"
@@ -67,6 +67,9 @@ constexpr const char *kCompareUsage =
     "      --seed S          the seed of their random inputs (default 1)\n"
     "      --all             also the inputs the old libraries are known to misbehave\n"
     "                        on (left out by default, and listed)\n"
+    "      --quick           the probes of single cases without their sweeps, and 50\n"
+    "                        scripts unless --cases says: a first look where the\n"
+    "                        whole comparison would take long\n"
     "      --show N          differences shown in full (default 50)\n"
     "      --library NAME    sumlib, monlib or fxlib, when the file names do not tell\n"
     "      --timeout SEC     the longest one script of calls may take (default 60;\n"
