@@ -2,9 +2,10 @@
 #
 # Runs thread_identity and reads the line it prints.  How the process ends
 # is not asked: one whose thread was taken for another may be killed by
-# its loader on the way out.
+# its loader on the way out, or never end; it is stopped after a while,
+# its line read by then.
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND ${EMULATOR} ${PROGRAM} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 240)
 string(REPLACE "\r\n" "\n" out "${out}")
 message(STATUS "${out}(ended: ${rc})")
 if(NOT out MATCHES "identity ${EXPECT}\n")
