@@ -177,7 +177,7 @@ void selecciona(const Catalogue &, Script &s) {
         for (int32_t trabalho : {0, 1}) {
             divisas(s, 1, 200.482, {0, historico, trabalho, 0});
             for (double b : {6789.0, 1.23456789}) {
-                s.push_back(plain("SeleccionaValorMTrb", {D(123.456789), D(b), I(0)}));
+                s.push_back(plain("SeleccionaValorMTrb", {D(123.456789), D(b)}));
                 s.push_back(report("CRWSeleccionaValorMTrb", {Vn(12345), Vn(b)}));
             }
         }
