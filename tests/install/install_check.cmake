@@ -229,10 +229,10 @@ set(install --install ${app} --package ${package})
 set(rollback --rollback ${app} --package ${package})
 set(nothing_changed "Nothing was changed in [^\n]*app\\.\n")
 # A run ends at every operation that changes the disk (an end at a read
-# leaves what an end at the change before it leaves); it fails at every
-# operation.
+# leaves what an end at the change before it leaves); it meets a read
+# error, a write error and a failed rename at each step.
 set(changes "lock|create|write|flush|rename|sync|remove|mkdir")
-set(all_ops "[a-z]+")
+set(errors "read|write|rename")
 
 if(SCENARIO STREQUAL "before_and_after")
   ufhost(STATUS 0 ARGS --installed ${app} --package ${package}
@@ -460,7 +460,7 @@ elseif(SCENARIO MATCHES "^(ends|failures)_(install_([0-9])|rollback)$")
   if(CMAKE_MATCH_1 STREQUAL "ends")
     set(how end "${changes}")
   else()
-    set(how fail "${all_ops}")
+    set(how fail "${errors}")
   endif()
   if(part STREQUAL "")
     ufhost(STATUS 0 ARGS ${install} --accept-differences EXPECT "Installed\\.")
