@@ -245,20 +245,27 @@ std::string known_as(int i, const std::string &sha, const std::map<std::string, 
     return what;
 }
 
+/* A folder of ufhost's own (a backup, the staged package) and the files
+   in it; every one tried, false and the first reason when any stays. */
+bool remove_whole_folder(const std::string &folder, std::string &why) {
+    std::vector<std::string> names;
+    if (!files::names_in(folder, names, why)) return false;
+    std::string first;
+    for (const std::string &n : names)
+        if (!files::remove_file(files::join(folder, n), why) && first.empty()) first = why;
+    if (!files::remove_folder(folder, why) && first.empty()) first = why;
+    why = first;
+    return first.empty();
+}
+
 /* Removes what an interrupted run left: temporary copies beside the
    libraries, a backup folder never finished. */
 bool remove_leftovers(const std::string &app, const Folder &f, std::string &why) {
     for (const std::string &name : f.leftovers) {
         const std::string path = files::join(app, name);
-        if (files::info(path).kind == files::Kind::folder) {
-            std::vector<std::string> inside;
-            if (!files::names_in(path, inside, why)) return false;
-            for (const std::string &n : inside)
-                if (!files::remove_file(files::join(path, n), why)) return false;
-            if (!files::remove_folder(path, why)) return false;
-        } else if (!files::remove_file(path, why)) {
-            return false;
-        }
+        const bool removed = files::info(path).kind == files::Kind::folder ? remove_whole_folder(path, why)
+                                                                            : files::remove_file(path, why);
+        if (!removed) return false;
     }
     return true;
 }
@@ -490,10 +497,7 @@ bool stage(const Package &p, Staged &s, std::string &why) {
 
 void unstage(const Staged &s) {
     std::string ignored;
-    std::vector<std::string> names;
-    if (s.folder.empty() || !files::names_in(s.folder, names, ignored)) return;
-    for (const std::string &n : names) files::remove_file(files::join(s.folder, n), ignored);
-    files::remove_folder(s.folder, ignored);
+    if (!s.folder.empty()) remove_whole_folder(s.folder, ignored);
 }
 
 /* Each old library that differs from the package's, against it, as
@@ -583,11 +587,8 @@ bool make_backup(const Args &a, const Folder &f, const Old (&old)[kCount], const
 
 /* A backup folder that never was used, and everything in it. */
 void remove_backup(const std::string &folder) {
-    std::vector<std::string> names;
     std::string ignored;
-    if (!files::names_in(folder, names, ignored)) return;
-    for (const std::string &n : names) files::remove_file(files::join(folder, n), ignored);
-    files::remove_folder(folder, ignored);
+    remove_whole_folder(folder, ignored);
 }
 
 std::string interrupted(const Args &a, const Folder &f) {
